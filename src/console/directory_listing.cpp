@@ -1,0 +1,73 @@
+// Reading a folder and laying out its entries in the cells of the listing.
+#include "console/directory_listing.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "common/failure.h"
+#include "common/utf8.h"
+
+namespace questmoor {
+namespace {
+
+std::size_t widthOf(const std::string& text) { return decodeUtf8(text).size(); }
+
+std::string padded(std::string text, std::size_t width) {
+  const std::size_t length = widthOf(text);
+  if (length < width) text.append(width - length, ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string listingCell(const DirectoryEntry& entry) {
+  const std::string suffix = entry.directory ? "<DIR> " : "      ";
+  const std::string& name = entry.name;
+  const std::size_t dot = name.rfind('.');
+  const bool special = name == "." || name == "..";
+  const bool hasExtension = !special && dot != std::string::npos && dot > 0;
+  const std::string base = hasExtension ? name.substr(0, dot) : name;
+  const std::string extension = hasExtension ? name.substr(dot + 1) : "";
+  if (widthOf(base) <= 8 && widthOf(extension) <= 3) {
+    // A name without an extension gets no dot: on this system "notes." would be another file.
+    const std::string shortForm = hasExtension ? padded(base, 8) + "." + padded(extension, 3)
+                                               : padded(base, 12);
+    return shortForm + suffix;
+  }
+  const std::size_t used = widthOf(name) + 1 + suffix.size();
+  const std::size_t cells = (used + listingCellWidth - 1) / listingCellWidth;
+  return padded(name + " ", cells * listingCellWidth - suffix.size()) + suffix;
+}
+
+std::vector<DirectoryEntry> readDirectory(const std::string& path) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+  if (!folder) failWithErrno(errno);
+  std::vector<DirectoryEntry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* found = ::readdir(folder.get());
+    if (found == nullptr) {
+      if (errno != 0) failWithErrno(errno);
+      break;
+    }
+    DirectoryEntry entry{found->d_name, found->d_type == DT_DIR};
+    if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
+      // Follow links and ask the file system when the folder did not say what the entry is.
+      std::unique_ptr<DIR, int (*)(DIR*)> probe(::opendir((path + "/" + entry.name).c_str()), ::closedir);
+      entry.directory = probe != nullptr;
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (entries.empty()) throw Failure(message::fileNotFound);
+  const auto rank = [](const DirectoryEntry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
+  std::sort(entries.begin(), entries.end(), [&](const DirectoryEntry& a, const DirectoryEntry& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return a.name < b.name;
+  });
+  return entries;
+}
+
+}  // namespace questmoor

@@ -1,0 +1,53 @@
+// A terminal driven by a list of keys, for running whole screens in-process.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace questmoor {
+
+class ScriptedTerminal : public Terminal {
+ public:
+  explicit ScriptedTerminal(std::vector<std::string> keys = {}, bool interactive = true)
+      : keys_(keys.begin(), keys.end()), interactive_(interactive) {}
+
+  void press(std::string_view key) { keys_.emplace_back(key); }
+  // Every character of text as a key, then Enter.
+  void typeLine(std::string_view text);
+  // Keep a copy of the screen each time a key is waited for (off for long fuzzed runs).
+  void recordFrames(bool on) { recordFrames_ = on; }
+
+  // Keys arrive one at a time, when waited for; when they run out, the input has ended.
+  std::string readKey(const ScreenModel& screen, bool wait) override;
+  void bell(const ScreenModel& screen) override;
+  void discardTypeahead() override {}
+  void showCursor(bool visible) override { cursorVisible_ = visible; }
+  bool interactive() const override { return interactive_; }
+  void finish(const ScreenModel& screen) override;
+
+  int bells() const { return bells_; }
+  // The screen as it was when key n (from 0) was waited for.
+  const std::vector<ScreenModel>& frames() const { return frames_; }
+  // The screen as it was at each bell.
+  const std::vector<ScreenModel>& bellFrames() const { return bellFrames_; }
+  bool finished() const { return finished_; }
+  const ScreenModel& finalScreen() const { return finalScreen_; }
+  std::size_t keysLeft() const { return keys_.size(); }
+
+ private:
+  std::deque<std::string> keys_;
+  bool interactive_;
+  bool recordFrames_ = true;
+  bool cursorVisible_ = false;
+  int bells_ = 0;
+  bool finished_ = false;
+  std::vector<ScreenModel> frames_;
+  std::vector<ScreenModel> bellFrames_;
+  ScreenModel finalScreen_;
+};
+
+}  // namespace questmoor

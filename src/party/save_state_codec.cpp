@@ -1,0 +1,113 @@
+// Turning the party into file bytes and back, through the one layout table.
+#include "party/save_state_codec.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+
+#include "common/failure.h"
+#include "party/name_codes.h"
+#include "party/save_state_layout.h"
+
+namespace questmoor {
+namespace {
+
+// Load reads spans that may include a few unused bytes between fields: two reads instead of dozens.
+constexpr std::size_t readGapAllowance = 1024;
+
+std::uint32_t readNumber(const std::vector<std::uint8_t>& image, std::size_t offset, std::size_t width) {
+  std::uint32_t value = 0;
+  for (std::size_t i = width; i-- > 0;) value = (value << 8) | image[offset + i];
+  return value;
+}
+
+void writeNumber(std::vector<std::uint8_t>& image, std::size_t offset, std::size_t width,
+                 std::uint32_t value) {
+  for (std::size_t i = 0; i < width; ++i) image[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// An untouched name goes back as the codes it was loaded with; an edited one as its characters'
+// codes, keeping the loaded codes past the end of a shorter text.
+NameCodes nameCodesOf(const PartyMember& member) {
+  NameCodes codes = member.loadedNameCodes;
+  if (member.name == decodeName(member.loadedNameCodes)) return codes;
+  for (int position = 1; position <= nameLength; ++position) {
+    if (const auto code = encodeName(member.name, position)) {
+      codes[static_cast<std::size_t>(position - 1)] = *code;
+    }
+  }
+  return codes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeParty(const Party& party) {
+  std::vector<std::uint8_t> image(saveStateExtent, 0);
+  for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
+    const PartyMember& member = party.member(slot);
+    for (const auto& entry : saveStateLayout) {
+      const std::size_t offset = offsetOf(entry.field, slot);
+      if (entry.field == Field::name) {
+        std::ranges::copy(nameCodesOf(member), image.begin() + static_cast<std::ptrdiff_t>(offset));
+      } else if (entry.field == Field::items) {
+        std::ranges::copy(member.items, image.begin() + static_cast<std::ptrdiff_t>(offset));
+      } else {
+        writeNumber(image, offset, entry.width, fieldValue(member, entry.field));
+      }
+    }
+  }
+  writeNumber(image, goldOffset, goldWidth, party.gold);
+  return image;
+}
+
+void decodeParty(const std::vector<std::uint8_t>& image, Party& party) {
+  for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
+    PartyMember& member = party.member(slot);
+    for (const auto& entry : saveStateLayout) {
+      const std::size_t offset = offsetOf(entry.field, slot);
+      const auto bytes = std::span(image).subspan(offset, entry.width);
+      if (entry.field == Field::name) {
+        std::ranges::copy(bytes, member.loadedNameCodes.begin());
+        member.name = decodeName(member.loadedNameCodes);
+      } else if (entry.field == Field::items) {
+        std::ranges::copy(bytes, member.items.begin());
+      } else {
+        setFieldValue(member, entry.field, readNumber(image, offset, entry.width));
+      }
+    }
+  }
+  party.gold = static_cast<std::uint16_t>(readNumber(image, goldOffset, goldWidth));
+}
+
+void loadSaveState(const SaveStateFile& file, Party& party, EditorState& state) {
+  std::vector<std::uint8_t> image(saveStateExtent, 0);
+  for (const ByteRun& run : fieldRuns(readGapAllowance)) {
+    const auto bytes = file.readRange(run.offset, run.length);
+    std::ranges::copy(bytes, image.begin() + static_cast<std::ptrdiff_t>(run.offset));
+  }
+  Party loadedParty;
+  decodeParty(image, loadedParty);
+  party = loadedParty;
+  state.loaded = true;
+}
+
+void writeSaveState(SaveStateFile& file, const Party& party) {
+  const std::vector<std::uint8_t> image = encodeParty(party);
+  file.extendWithZeros(saveStateExtent);
+  const auto fieldBytes = [&](const ByteRun& run) { return std::span(image).subspan(run.offset, run.length); };
+  for (const ByteRun& run : fieldRuns(0)) file.write(run.offset, fieldBytes(run));
+  file.sync();
+  // Read back what the disk now holds; a device that swallows writes must not pass for a save.
+  for (const ByteRun& span : fieldRuns(readGapAllowance)) {
+    const auto stored = file.readExisting(span.offset, span.length);
+    for (const ByteRun& run : fieldRuns(0)) {
+      if (run.offset < span.offset || run.end() > span.end()) continue;
+      const auto expected = fieldBytes(run);
+      if (!std::equal(expected.begin(), expected.end(), stored.begin() + static_cast<std::ptrdiff_t>(run.offset - span.offset))) {
+        throw Failure(message::deviceIoError);
+      }
+    }
+  }
+}
+
+}  // namespace questmoor

@@ -1,0 +1,25 @@
+// Filling the party from a save-state file, and writing it back in place.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "party/party.h"
+#include "party/save_state_file.h"
+
+namespace questmoor {
+
+// The party's values as the file's bytes, indexed by file offset (0 up to the end of the gold);
+// only the bytes of fields are meaningful.
+std::vector<std::uint8_t> encodeParty(const Party& party);
+// The party from file bytes indexed by offset (at least up to the end of the gold).
+void decodeParty(const std::vector<std::uint8_t>& image, Party& party);
+
+// Reads every field of all twelve slots and the gold, and sets loaded. Throws a Failure.
+void loadSaveState(const SaveStateFile& file, Party& party, EditorState& state);
+
+// Writes every field of all twelve slots and the gold, syncs and reads them back. Throws a Failure
+// and leaves the party as it was when anything goes wrong; returns only after a checked save.
+void writeSaveState(SaveStateFile& file, const Party& party);
+
+}  // namespace questmoor
