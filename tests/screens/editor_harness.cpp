@@ -1,0 +1,69 @@
+// The fixture save state and the key helpers for whole-editor tests.
+#include "screens/editor_harness.h"
+
+namespace questmoor::testing {
+
+std::vector<std::uint8_t> fixtureSaveState() {
+  std::vector<std::uint8_t> bytes(10174, 0);
+  const auto put = [&](std::size_t offset, std::initializer_list<std::uint8_t> values) {
+    std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  };
+  // Slot 1 "Erdrick" + space: a hero with some of everything.
+  put(10076, {41, 28, 14, 28, 19, 13, 21, 63});
+  put(9988, {12});           // strength
+  put(9992, {34});           // agility
+  put(9996, {56});           // intelligence
+  put(10000, {7});           // luck
+  put(10004, {99});          // vitality
+  put(10008, {0});           // M Hero
+  put(10012, {0xE7, 0x03});  // current HP 999
+  put(10028, {0x10, 0x00});  // current MP 16
+  put(10020, {0xE8, 0x03});  // maximum HP 1000
+  put(10036, {0x20, 0x00});  // maximum MP 32
+  put(10052, {0x7F, 0x96, 0x98});  // experience 9999999
+  put(10108, {1, 6, 255, 128, 77, 255, 255, 255});
+  // Slot 7 "Mara", a female sage.
+  put(538, {49, 11, 28, 11, 63, 63, 63, 63});
+  put(292, {11});
+  put(232, {40});
+  // Slot 10 holds a class code without a label.
+  put(295, {23});
+  put(10172, {0xD2, 0x04});  // gold 1234
+  return bytes;
+}
+
+EditorHarness::EditorHarness() {
+  savePath = dir.file("game.sav").string();
+  writeBytes(savePath, fixtureSaveState());
+}
+
+void EditorHarness::press(std::string_view key, int times) {
+  for (int i = 0; i < times; ++i) terminal.press(key);
+}
+
+void EditorHarness::openSheet(MemberSlot slot) {
+  load();
+  press("3");
+  press(key::down, slot - 1);
+  press(key::enter);
+}
+
+std::string rowText(const ScreenModel& screen, int row) { return screen.rowText(row); }
+
+std::string textAt(const ScreenModel& screen, int row, int column) {
+  const std::string text = screen.rowText(row);
+  std::string result;
+  int col = 1;
+  for (std::size_t i = 0; i < text.size(); ++col) {
+    std::size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    if (col >= column) result += text.substr(i, length);
+    i += length;
+  }
+  return result;
+}
+
+}  // namespace questmoor::testing

@@ -1,0 +1,42 @@
+// A whole editor on the scripted terminal, with a fixture save state in a temporary folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/keys.h"
+#include "console/scripted_terminal.h"
+#include "screens/editor.h"
+#include "support/temp_dir.h"
+
+namespace questmoor::testing {
+
+// 10174 bytes: a member in slot 1 (high block) and in slot 7 (low block), and 1234 gold.
+std::vector<std::uint8_t> fixtureSaveState();
+
+struct EditorHarness {
+  TempDir dir;
+  ScriptedTerminal terminal;
+  Editor editor{terminal};
+  std::string savePath;
+
+  EditorHarness();  // writes the fixture as game.sav
+  void press(std::string_view key, int times = 1);
+  void typeLine(std::string_view text) { terminal.typeLine(text); }
+  void load() { press("1"); typeLine(savePath); }
+  // Load, open the member list and the sheet of a slot.
+  void openSheet(MemberSlot slot);
+  int run() { return editor.run(); }
+  // The index of the frame shown when the next key pressed is waited for.
+  std::size_t mark() const { return terminal.keysLeft(); }
+
+  const ScreenModel& frame(std::size_t index) const { return terminal.frames().at(index); }
+  const ScreenModel& lastFrame() const { return terminal.frames().back(); }
+};
+
+std::string rowText(const ScreenModel& screen, int row);
+// The text of a row from a column on, trailing blanks dropped.
+std::string textAt(const ScreenModel& screen, int row, int column);
+
+}  // namespace questmoor::testing

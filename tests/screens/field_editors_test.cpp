@@ -1,0 +1,227 @@
+// The field editors: prompts at their places, refusals, stored values, and saving from the menu.
+#include <gtest/gtest.h>
+
+#include "party/save_state_layout.h"
+#include "screens/editor_harness.h"
+
+namespace questmoor {
+namespace {
+
+using testing::EditorHarness;
+using testing::readBytes;
+using testing::textAt;
+
+const std::string glyph = "\xE2\x98\xBC";
+
+// From the sheet (cursor on row 3), move to a row and press Enter.
+void enterRow(EditorHarness& h, int row) {
+  if (row < 3) h.press(key::up, 3 - row);
+  if (row > 3) h.press(key::down, row - 3);
+  h.press(key::enter);
+}
+
+TEST(NameEditor, AsksAgainForTooLongThenSanitizes) {
+  EditorHarness h;
+  h.openSheet(7);
+  enterRow(h, 2);
+  const std::size_t prompt = h.mark();
+  h.typeLine("Abercrombie");  // 11 characters
+  const std::size_t again = h.mark();
+  h.typeLine("Ann#");
+  const std::size_t back = h.mark();
+  h.run();
+  EXPECT_EQ(textAt(h.frame(prompt), 5, 25), "New name, invalid char. will be replaced with space:");
+  EXPECT_EQ(textAt(h.frame(prompt), 6, 35), "?");
+  EXPECT_EQ(h.frame(prompt).column(), 37);
+  EXPECT_EQ(textAt(h.frame(again), 6, 35), "?") << "asked again at the same place";
+  EXPECT_EQ(h.frame(again).row(), 6);
+  EXPECT_EQ(h.editor.party.member(7).name, "Ann     ");
+  EXPECT_EQ(textAt(h.frame(back), 2, 5), glyph + " Name > > > >:Ann") << "sheet redrawn, cursor kept";
+}
+
+TEST(NameEditor, EmptyAnswerIsAskedAgainAndShortNamesArePadded) {
+  EditorHarness h;
+  h.openSheet(1);
+  enterRow(h, 2);
+  h.typeLine("   ");
+  h.typeLine("Al");
+  h.run();
+  EXPECT_EQ(h.editor.party.member(1).name, "Al      ");
+}
+
+TEST(NumberEditor, LimitsByRowAndRefusals) {
+  struct Case {
+    int row;
+    std::string limitText;
+    std::vector<std::string> refused;
+    std::string accepted;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {4, "Limit = 255 ?", {"256", "-1", "2.5"}, "255", 255},
+      {8, "Limit = 255 ?", {"1000"}, "0", 0},
+      {9, "Limit = 999 ?", {"1000"}, "999", 999},
+      {12, "Limit = 999 ?", {"65535"}, "998", 998},
+      {13, "Limit = 9999999 ?", {"10000000"}, "9999999", 9999999},
+  };
+  for (const auto& c : cases) {
+    EditorHarness h;
+    h.openSheet(7);
+    enterRow(h, c.row);
+    const std::size_t prompt = h.mark();
+    for (const auto& answer : c.refused) h.typeLine(answer);
+    const std::size_t last = h.mark();
+    h.typeLine(c.accepted);
+    h.run();
+    EXPECT_EQ(textAt(h.frame(prompt), 6, 38), c.limitText);
+    EXPECT_EQ(textAt(h.frame(last), 6, 38), c.limitText) << "asked again at the same place";
+    const Field field = [&] {
+      switch (c.row) {
+        case 4: return Field::strength;
+        case 8: return Field::vitality;
+        case 9: return Field::currentHp;
+        case 12: return Field::maximumMp;
+        default: return Field::experience;
+      }
+    }();
+    EXPECT_EQ(fieldValue(h.editor.party.member(7), field), c.value) << "row " << c.row;
+  }
+}
+
+TEST(NumberEditor, GoldIsSharedByEveryMember) {
+  EditorHarness h;
+  h.openSheet(2);
+  enterRow(h, 14);
+  const std::size_t prompt = h.mark();
+  h.typeLine("65536");
+  h.typeLine("65535");
+  h.press(key::escape);
+  h.press(key::down, 9);  // to slot 11
+  h.press(key::enter);
+  const std::size_t other = h.mark();
+  h.run();
+  EXPECT_EQ(textAt(h.frame(prompt), 6, 38), "Limit = 65535 ?");
+  EXPECT_EQ(h.editor.party.gold, 65535);
+  EXPECT_EQ(textAt(h.frame(other), 14, 7), "Group Gold  : 65535");
+}
+
+TEST(ClassPicker, FirstAndLastCodes) {
+  struct Case {
+    int downs;
+    std::uint8_t code;
+    std::string label;
+  };
+  const Case cases[] = {{0, 0, "M Hero"}, {20, 15, "F Goof-Off"}, {8, 8, "F Hero"}};
+  for (const auto& c : cases) {
+    EditorHarness h;
+    h.openSheet(7);
+    h.press(key::enter);  // the cursor starts on row 3, the class
+    const std::size_t picker = h.mark();
+    h.press(key::escape);  // ignored: the picker has no cancel
+    h.press(key::down, c.downs);
+    h.press(key::enter);
+    const std::size_t back = h.mark();
+    h.run();
+    EXPECT_EQ(textAt(h.frame(picker), 1, 38), glyph + " M Hero");
+    EXPECT_EQ(textAt(h.frame(picker), 16, 40), "F Goof-Off");
+    EXPECT_EQ(h.editor.party.member(7).sexClass, c.code);
+    EXPECT_EQ(textAt(h.frame(back), 3, 7), "Sex/Class   :" + c.label);
+  }
+}
+
+TEST(ItemPicker, ScrollsOneLineAtATimeAndReachesEveryCode) {
+  struct Case {
+    int downs, ups;
+    std::uint8_t code;
+    std::string firstLine;  // the label on list line 1 when Enter is pressed
+  };
+  const Case cases[] = {
+      {0, 3, 0, "Cypress stick"},  // Up at the top does nothing
+      {9, 0, 9, "Club"},           // p = 9, top = 1
+      {300, 0, 255, "@Silver Orb"},   // the last window, 247-255
+      {300, 8, 247, "@Silver Orb"},
+      {300, 9, 246, "@Rainbow Drop"},  // Up on line 1 scrolls back
+  };
+  for (const auto& c : cases) {
+    EditorHarness h;
+    h.openSheet(1);
+    enterRow(h, 17);  // item slot 3
+    const std::size_t picker = h.mark();
+    h.press(key::down, c.downs);
+    h.press(key::up, c.ups);
+    const std::size_t chosen = h.mark();
+    h.press(key::enter);
+    h.run();
+    EXPECT_EQ(textAt(h.frame(picker), 2, 32), glyph + " Cypress stick");
+    EXPECT_EQ(textAt(h.frame(picker), 10, 34), "Poison Needle");
+    EXPECT_EQ(textAt(h.frame(chosen), 2, 34), c.firstLine) << c.downs;
+    EXPECT_EQ(h.editor.party.member(1).items[2], c.code) << c.downs << " down, " << c.ups << " up";
+  }
+}
+
+TEST(ItemPicker, LastWindowEndsWithNothing) {
+  EditorHarness h;
+  h.openSheet(1);
+  enterRow(h, 15);
+  h.press(key::down, 300);
+  const std::size_t bottom = h.mark();
+  h.run();
+  const ScreenModel& list = h.frame(bottom);
+  EXPECT_EQ(textAt(list, 2, 34), "@Silver Orb");
+  EXPECT_EQ(textAt(list, 10, 32), glyph + " nothing");
+  EXPECT_EQ(textAt(list, 11, 30), "") << "rows 2-12 right of the sheet are blanked";
+}
+
+TEST(Save, WritesTheEditsAndConfirms) {
+  EditorHarness h;
+  h.openSheet(7);
+  enterRow(h, 2);
+  h.typeLine("Bo");
+  h.press(key::up);  // row 2 -> still 2 after the redraw; go to strength
+  h.press(key::down, 2);
+  h.press(key::enter);
+  h.typeLine("99");
+  h.press(key::escape);
+  h.press(key::escape);
+  h.press("2");
+  const std::size_t confirmation = h.mark();
+  h.press("x");
+  h.press("4");
+  ASSERT_EQ(h.run(), 0);
+  EXPECT_EQ(textAt(h.frame(confirmation), 15, 15), "Save complete! press  buttons!");
+  EXPECT_EQ(textAt(h.frame(confirmation), 7, 28), "1 Load") << "over the main menu";
+  std::vector<std::uint8_t> expected = testing::fixtureSaveState();
+  const std::uint8_t bo[] = {0x26, 0x19, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F};
+  std::copy(std::begin(bo), std::end(bo), expected.begin() + 538);
+  expected[offsetOf(Field::strength, 7)] = 99;
+  EXPECT_EQ(readBytes(h.savePath), expected);
+}
+
+TEST(Save, FailureShowsWhyAndKeepsTheEdits) {
+  EditorHarness h;
+  h.savePath = "/dev/full";
+  h.openSheet(3);
+  h.press(key::down);
+  h.press(key::enter);
+  h.typeLine("77");
+  h.press(key::escape);
+  h.press(key::escape);
+  h.press("2");
+  const std::size_t failure = h.mark();
+  h.press("x");
+  const std::size_t menu = h.mark();
+  h.press("3");
+  h.press(key::enter);
+  const std::size_t sheet = h.mark();
+  h.press(key::escape);
+  h.press(key::escape);
+  h.press("4");
+  ASSERT_EQ(h.run(), 0);
+  EXPECT_EQ(textAt(h.frame(failure), 15, 15), "Disk full");
+  EXPECT_EQ(textAt(h.frame(menu), 8, 28), "2 Save");
+  EXPECT_EQ(textAt(h.frame(sheet), 4, 7), "Strength    : 77");
+  EXPECT_TRUE(h.editor.state.loaded);
+}
+
+}  // namespace
+}  // namespace questmoor

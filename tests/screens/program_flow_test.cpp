@@ -1,0 +1,159 @@
+// The main menu, load dialog, member list and exit screen, driven with keys in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "screens/editor_harness.h"
+
+namespace questmoor {
+namespace {
+
+using testing::EditorHarness;
+using testing::readBytes;
+using testing::rowText;
+using testing::textAt;
+
+const std::string glyph = "\xE2\x98\xBC";
+
+TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
+  EditorHarness h;
+  h.press("4");
+  EXPECT_EQ(h.run(), 0);
+  const ScreenModel& menu = h.frame(0);
+  struct Item {
+    int row, column;
+    std::string text;
+    int colour;
+  };
+  const Item items[] = {
+      {3, 15, "Questmoor Savestate Editor", 9}, {4, 23, std::string(creditLine), 14},
+      {7, 28, "1 Load", 15}, {8, 28, "2 Save", 8}, {9, 28, "3 Edit", 8}, {10, 28, "4 Exit", 15},
+  };
+  for (const auto& item : items) {
+    EXPECT_EQ(textAt(menu, item.row, item.column), item.text);
+    EXPECT_EQ(rowText(menu, item.row).size(), static_cast<std::size_t>(item.column - 1) + item.text.size());
+    EXPECT_EQ(menu.cell(item.row, item.column).colour, item.colour) << item.text;
+  }
+  // The goodbye stays as the last screen.
+  const ScreenModel& last = h.terminal.finalScreen();
+  EXPECT_EQ(rowText(last, 10), std::string(14, ' ') + "goodbye");
+  EXPECT_EQ(rowText(last, 11), std::string(8, ' ') + std::string(creditLine));
+  EXPECT_EQ(last.cell(10, 15).colour, 15);
+  EXPECT_EQ(last.cell(11, 9).colour, 9);
+}
+
+TEST(MainMenu, BlockedChoicesBeepAndOtherKeysAreIgnored) {
+  EditorHarness h;
+  for (const auto& key : {std::string("x"), std::string(key::up), std::string(key::enter),
+                         std::string(key::escape), std::string("0"), std::string("5")}) {
+    h.press(key);
+  }
+  EXPECT_EQ(h.terminal.bells(), 0);
+  h.press("2");
+  h.press("3");
+  h.press("4");
+  EXPECT_EQ(h.run(), 0);
+  EXPECT_EQ(h.terminal.bells(), 2);
+  EXPECT_EQ(textAt(h.lastFrame(), 8, 28), "2 Save") << "the menu is redrawn after a beep";
+  EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState()) << "nothing is written";
+}
+
+TEST(MainMenu, AfterALoadLoadIsGreyedAndBeeps) {
+  EditorHarness h;
+  h.load();
+  h.press("1");
+  h.press("4");
+  EXPECT_EQ(h.run(), 0);
+  EXPECT_EQ(h.terminal.bells(), 1);
+  const ScreenModel& menu = h.lastFrame();
+  EXPECT_EQ(menu.cell(7, 28).colour, 8);
+  EXPECT_EQ(menu.cell(8, 28).colour, 15);
+  EXPECT_EQ(menu.cell(9, 28).colour, 15);
+  EXPECT_TRUE(h.editor.state.loaded);
+}
+
+TEST(LoadDialog, ListsTheFolderAndAsksForTheFile) {
+  EditorHarness h;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(h.dir.path());
+  h.press("1");
+  h.typeLine("game.sav");
+  h.press("4");
+  const int status = h.run();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(status, 0);
+  const ScreenModel& dialog = h.frame(1);
+  EXPECT_EQ(rowText(dialog, 1), std::filesystem::canonical(h.dir.path()).string());
+  EXPECT_EQ(rowText(dialog, 2), ".           <DIR> ..          <DIR> game    .sav");
+  EXPECT_TRUE(rowText(dialog, 3).ends_with("Bytes free"));
+  EXPECT_EQ(dialog.rowText(4), "Load what file?");
+  EXPECT_EQ(dialog.row(), 4);
+  EXPECT_EQ(dialog.column(), 17);
+  EXPECT_EQ(h.editor.party.member(1).name, "Erdrick ");
+}
+
+TEST(LoadDialog, NamesThatCannotBeOpenedEndWithTheReport) {
+  EditorHarness h0;  // only for its folder
+  std::filesystem::create_directory(h0.dir.file("folder"));
+  struct Case {
+    std::string name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", "Bad file name or number"},
+      {h0.dir.file("nowhere/game.sav").string(), "Path not found"},
+      {h0.dir.file("folder").string(), "Path/File access error"},
+  };
+  for (const auto& c : cases) {
+    EditorHarness h;
+    h.press("1");
+    h.typeLine(c.name);
+    h.press("x");  // the key the report waits for
+    EXPECT_EQ(h.run(), 255) << c.text;
+    const ScreenModel& last = h.terminal.finalScreen();
+    int row = 1;
+    while (row < 25 && rowText(last, row) != c.text) ++row;
+    ASSERT_LT(row, 25) << "no row reads " << c.text;
+    EXPECT_EQ(rowText(last, row + 1), "Hit any key to return to system");
+    EXPECT_FALSE(h.editor.state.loaded);
+  }
+}
+
+TEST(MemberList, ShowsTheNamesAndKeepsTheCursorBetweenVisits) {
+  EditorHarness h;
+  h.load();
+  h.press("3");
+  const std::size_t listStart = h.mark();
+  h.press(key::up);          // already at slot 1
+  h.press(key::down, 11);    // to slot 12
+  h.press(key::down, 2);     // stays
+  h.press(key::escape);
+  h.press("3");
+  h.press(key::escape);
+  h.press("4");
+  ASSERT_EQ(h.run(), 0);
+  const ScreenModel& list = h.frame(listStart);
+  EXPECT_EQ(textAt(list, 6, 25), glyph + "1 Erdrick");
+  EXPECT_EQ(textAt(list, 12, 25), " 7 Mara");
+  EXPECT_EQ(textAt(list, 17, 25), " 12");
+  EXPECT_EQ(textAt(h.frame(listStart + 1), 6, 25), glyph + "1 Erdrick") << "no move above slot 1";
+  const ScreenModel& bottom = h.frame(listStart + 14);
+  EXPECT_EQ(textAt(bottom, 17, 25), glyph + "12");
+  EXPECT_EQ(textAt(bottom, 6, 25), " 1 Erdrick");
+  const ScreenModel& again = h.frame(listStart + 16);
+  EXPECT_EQ(textAt(again, 17, 25), glyph + "12") << "the list keeps the slot last chosen";
+  EXPECT_EQ(h.editor.state.currentSlot, 12);
+}
+
+TEST(Editor, KeysRunningOutEndWithInputPastEndOfFile) {
+  questmoor::ScriptedTerminal script({}, false);
+  Editor editor(script);
+  EXPECT_EQ(editor.run(), 255);
+  EXPECT_TRUE(script.finished());
+  bool found = false;
+  for (int row = 1; row <= 25; ++row) found |= script.finalScreen().rowText(row) == "Input past end of file";
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace questmoor
