@@ -35,4 +35,6 @@ test_packages=(
   "${build_packages[@]}"
   libgtest-dev:/usr/include/gtest/gtest.h
   tmux:tmux
+  procps:pgrep
+  bsdutils:script
 )
