@@ -126,6 +126,9 @@ struct CursesTerminal::State {
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   std::setlocale(LC_ALL, "");
+  // The user's locale decides how characters are shown, never how numbers are read or printed:
+  // "1.5" is one and a half in every locale.
+  std::setlocale(LC_NUMERIC, "C");
   const char* term = std::getenv("TERM");
   const std::string termName = term ? term : "";
   int status = 0;

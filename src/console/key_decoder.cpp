@@ -60,7 +60,11 @@ std::optional<std::string> KeyDecoder::next(bool settle) {
       if (scanCode == 'P') return std::string(key::down);
       continue;
     }
-    if (first == escapeByte) return escapeSequence(settle);
+    if (first == escapeByte) {
+      auto key = escapeSequence(settle);
+      if (key && key->empty()) continue;  // a function key we do not use, dropped
+      return key;
+    }
     const int length = utf8SequenceLength(buffer_);
     if (length == 0) {
       if (!settle) return std::nullopt;
@@ -112,7 +116,7 @@ std::optional<std::string> KeyDecoder::escapeSequence(bool settle) {
   }
   // Another function key (Right, F1, ...): dropped whole, so it cannot act as Esc and letters.
   buffer_.erase(0, length);
-  return next(settle);
+  return std::string();
 }
 
 }  // namespace questmoor

@@ -20,6 +20,7 @@ class KeyDecoder {
   bool holding() const { return !buffer_.empty(); }
 
  private:
+  // The key an escape sequence stands for; an empty string for a sequence that is dropped.
   std::optional<std::string> escapeSequence(bool settle);
 
   std::string buffer_;
