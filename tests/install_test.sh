@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The installed tree: the program in bin/ and its manual page in share/man/man1/, and the
+# installed program answers --version.
+set -euo pipefail
+build=${1:?usage: $0 BUILD_DIR}
+prefix=$(mktemp -d /tmp/questmoor-install.XXXXXX)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -x "$prefix/bin/questmoor-edit"
+"$prefix/bin/questmoor-edit" --version | grep -qx "questmoor-edit [0-9.]*"
+grep -q '^\.TH QUESTMOOR-EDIT 1' "$prefix/share/man/man1/questmoor-edit.1"
+echo "installed: bin/questmoor-edit, share/man/man1/questmoor-edit.1"
