@@ -1,8 +1,5 @@
 // Fuzzes the whole editor on the scripted terminal: any keys end in the goodbye or a report,
 // every value stays within its field, and a save never touches a byte that is not a field's.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,8 +9,10 @@
 #include "common/utf8.h"
 #include "console/keys.h"
 #include "console/scripted_terminal.h"
+#include "memory_file.h"
 #include "party/save_state_layout.h"
 #include "screens/editor.h"
+#include "screens/sheet_rows.h"
 
 using namespace questmoor;
 
@@ -25,12 +24,6 @@ std::vector<std::uint8_t> fixture() {
   std::vector<std::uint8_t> bytes(saveStateExtent);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
   return bytes;
-}
-
-int memoryFile() {
-  static const int descriptor = memfd_create("save-state", 0);
-  if (descriptor < 0) std::abort();
-  return descriptor;
 }
 
 // One input byte, one key (or the load of the fixture by its name).
@@ -65,12 +58,9 @@ void addKey(ScriptedTerminal& terminal, std::uint8_t byte, const std::string& pa
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<std::uint8_t> original = fixture();
   static const std::vector<ByteRun> runs = fieldRuns(0);
-  const int descriptor = memoryFile();
-  if (ftruncate(descriptor, 0) != 0) std::abort();
-  if (pwrite(descriptor, original.data(), original.size(), 0) != static_cast<ssize_t>(original.size())) {
-    std::abort();
-  }
-  const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+  static const fuzzing::MemoryFile memory;
+  memory.fill(original.data(), original.size());
+  const std::string path = memory.path();
 
   ScriptedTerminal terminal({}, false);
   terminal.recordFrames(false);
@@ -81,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!terminal.finished()) std::abort();
 
   if (editor.state.currentSlot < firstSlot || editor.state.currentSlot > lastSlot) std::abort();
-  if (editor.state.currentRow < 2 || editor.state.currentRow > 22) std::abort();
+  if (editor.state.currentRow < firstSheetRow || editor.state.currentRow > lastSheetRow) std::abort();
   for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
     const PartyMember& member = editor.party.member(slot);
     if (decodeUtf8(member.name).size() > static_cast<std::size_t>(nameLength)) std::abort();
@@ -89,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Bytes outside the fields keep the fixture's values, saved or not.
-  std::vector<std::uint8_t> now(original.size());
-  if (pread(descriptor, now.data(), now.size(), 0) != static_cast<ssize_t>(now.size())) std::abort();
+  const std::vector<std::uint8_t> now = memory.bytes();
+  if (now.size() != original.size()) std::abort();
   std::size_t next = 0;
   for (const ByteRun& run : runs) {
     for (std::size_t i = next; i < run.offset; ++i) {

@@ -1,6 +1,8 @@
 // The fixture save state and the key helpers for whole-editor tests.
 #include "screens/editor_harness.h"
 
+#include "common/utf8.h"
+
 namespace questmoor::testing {
 
 std::vector<std::uint8_t> fixtureSaveState() {
@@ -51,17 +53,10 @@ void EditorHarness::openSheet(MemberSlot slot) {
 std::string rowText(const ScreenModel& screen, int row) { return screen.rowText(row); }
 
 std::string textAt(const ScreenModel& screen, int row, int column) {
-  const std::string text = screen.rowText(row);
+  const std::vector<char32_t> characters = decodeUtf8(screen.rowText(row));
   std::string result;
-  int col = 1;
-  for (std::size_t i = 0; i < text.size(); ++col) {
-    std::size_t length = 1;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead >= 0xF0) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC0) length = 2;
-    if (col >= column) result += text.substr(i, length);
-    i += length;
+  for (std::size_t i = static_cast<std::size_t>(column - 1); i < characters.size(); ++i) {
+    result += encodeUtf8(characters[i]);
   }
   return result;
 }

@@ -7,18 +7,6 @@ cd "$work"
 
 make_fixture game.sav
 cp game.sav original.sav
-esc=$'\e'
-down=$'\e[B'
-
-# run_keys KEYS [COMMAND...]: the editor on piped keys; the screen goes to out.txt.
-run_keys() {
-  local keys=$1
-  shift
-  set +e
-  printf '%s' "$keys" | "$@" "$binary" >out.txt 2>err.txt
-  status=$?
-  set -e
-}
 
 # --- saving fails: the message in place of the confirmation, edits kept --------------------------
 strength77="1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}"

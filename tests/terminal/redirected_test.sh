@@ -5,18 +5,6 @@ cd "$work"
 
 make_fixture game.sav
 cp game.sav original.sav
-esc=$'\e'
-down=$'\e[B'
-
-# run_keys KEYS [COMMAND...]: the editor on the given keys; the screen goes to out.txt.
-run_keys() {
-  local keys=$1
-  shift
-  set +e
-  printf '%s' "$keys" | "$@" "$binary" >out.txt 2>err.txt
-  status=$?
-  set -e
-}
 
 # A script that loads, visits the member list and exits: the goodbye screen, 25 rows.
 run_keys "1game.sav"$'\r'"3${down}${esc}4"

@@ -1,5 +1,5 @@
-# Helpers for driving the real binary in tmux: a private server, keys in, the screen out, and
-# waits with a deadline instead of fixed sleeps. Sourced by the terminal tests.
+# Helpers for driving the real binary: in tmux (a private server, keys in, the screen out, waits
+# with a deadline instead of fixed sleeps) and with piped keys. Sourced by the terminal tests.
 set -euo pipefail
 
 binary=$(realpath "${1:?usage: $0 path/to/questmoor-edit}")
@@ -68,6 +68,21 @@ check() {  # check NAME COMMAND...: one named assertion
 finish() {
   echo "$passes passed, $failures failed"
   ((failures == 0))
+}
+
+# Keys as piped bytes, for run_keys.
+esc=$'\e'
+down=$'\e[B'
+
+# run_keys KEYS [COMMAND...]: the editor on piped keys, in the current folder; its screen goes to
+# out.txt, its errors to err.txt and its exit status to $status.
+run_keys() {
+  local keys=$1
+  shift
+  set +e
+  printf '%s' "$keys" | "$@" "$binary" >out.txt 2>err.txt
+  status=$?
+  set -e
 }
 
 # put_bytes FILE OFFSET HEX...: writes bytes at an offset, leaving the rest of the file alone.
