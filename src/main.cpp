@@ -1,12 +1,19 @@
-// Entry point: picks the terminal backend, owns the editor, and leaves the terminal sane on every way out.
+// Entry point: reads the arguments, picks the terminal backend, owns the editor, and decides the
+// exit status on every way out.
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/exit_status.h"
 #include "console/curses_terminal.h"
+#include "console/signal_guard.h"
 #include "console/stream_terminal.h"
 #include "screens/editor.h"
 
@@ -16,74 +23,121 @@
 
 namespace {
 
+using questmoor::ExitStatus;
+
 constexpr std::string_view helpText =
-    "Usage: questmoor-edit\n"
+    "Usage: questmoor-edit [--] [FILE]\n"
     "\n"
     "Edits the party in a save-state file of the game: names, sex/class, statistics,\n"
-    "HP and MP, experience, items and the party gold. It lists the current folder and\n"
-    "asks which file to load; changes are written back into that same file, in place,\n"
-    "only when you choose \"2 Save\". Keep a copy of a save you care about.\n"
+    "HP and MP, experience, items and the party gold. Without FILE it lists the current\n"
+    "folder and asks which file to load; with FILE it loads that file at once, as if it\n"
+    "had been typed at the prompt. Changes are written back into that same file, in\n"
+    "place, only when you choose \"2 Save\". Keep a copy of a save you care about.\n"
     "\n"
     "Keys:\n"
     "  1 2 3 4      main menu: Load, Save, Edit, Exit\n"
     "  Up, Down     move the cursor in the member list, the sheet and the pickers\n"
+    "  Home, End    the first and the last entry of a list\n"
+    "  PgUp, PgDn   one page of the item list; the first and the last entry elsewhere\n"
     "  Enter        choose; Esc  go back\n"
     "\n"
-    "Needs a terminal of at least 80x25. With input or output redirected, keys are\n"
-    "read as bytes from standard input and the last screen is written as text.\n"
+    "Needs a terminal of at least 80x24. With input or output redirected, keys are\n"
+    "read as bytes from standard input, the last screen is written as text, and a\n"
+    "failed save is also reported on standard error.\n"
     "\n"
     "Options:\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n";
+    "  -h, --help      show this text\n"
+    "  -V, --version   show the version\n"
+    "\n"
+    "Exit status:\n"
+    "  0    Exit chosen, and every save asked for went through\n"
+    "  1    the terminal cannot be used\n"
+    "  2    an unknown option, or more than one file\n"
+    "  74   Exit chosen while the last save asked for had failed\n"
+    "  255  a failure the editor could not go on from (a file that cannot be opened,\n"
+    "       keys that ran out)\n"
+    "  128+N  ended by signal N (Ctrl-C, a closed window, kill)\n";
 
-int runEditor(questmoor::Terminal& terminal) {
-  questmoor::Editor editor(terminal);
-  return editor.run();
+struct Arguments {
+  bool help = false;
+  bool version = false;
+  std::optional<std::string_view> file;
+  std::optional<std::string> problem;
+};
+
+Arguments readArguments(int argc, char** argv) {
+  Arguments arguments;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && (argument == "-h" || argument == "--help")) {
+      arguments.help = true;
+    } else if (options && (argument == "-V" || argument == "--version")) {
+      arguments.version = true;
+    } else if (options && argument.size() > 1 && argument.starts_with("-")) {
+      arguments.problem = "unknown argument '" + std::string(argument) + "'";
+    } else if (arguments.file) {
+      arguments.problem = "more than one file: '" + std::string(*arguments.file) + "' and '" +
+                          std::string(argument) + "'";
+    } else {
+      arguments.file = argument;
+    }
+  }
+  return arguments;
+}
+
+std::unique_ptr<questmoor::Terminal> openTerminal() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<questmoor::CursesTerminal>();
+  return std::make_unique<questmoor::StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
+}
+
+int run(const Arguments& arguments) {
+  if (arguments.problem) {
+    std::fprintf(stderr, "questmoor-edit: %s; see 'questmoor-edit --help'\n", arguments.problem->c_str());
+    return static_cast<int>(ExitStatus::usage);
+  }
+  if (arguments.help) {
+    std::fwrite(helpText.data(), 1, helpText.size(), stdout);
+    return static_cast<int>(ExitStatus::done);
+  }
+  if (arguments.version) {
+    std::printf("questmoor-edit %s\n", QUESTMOOR_VERSION);
+    return static_cast<int>(ExitStatus::done);
+  }
+  std::unique_ptr<questmoor::Terminal> terminal;
+  try {
+    terminal = openTerminal();
+  } catch (const questmoor::UnusableTerminal& problem) {
+    std::fprintf(stderr, "%s\n", problem.what());
+    return static_cast<int>(ExitStatus::unusableTerminal);
+  }
+  try {
+    questmoor::Editor editor(*terminal);
+    const ExitStatus status = editor.run(arguments.file);
+    terminal.reset();
+    return static_cast<int>(status);
+  } catch (const questmoor::Interrupted& interrupted) {
+    // Restore the terminal first (the signal guard goes with it), then end the way the signal
+    // asked for.
+    terminal.reset();
+    std::signal(interrupted.signalNumber, SIG_DFL);
+    std::raise(interrupted.signalNumber);
+    return questmoor::exitStatusForSignal(interrupted.signalNumber);
+  } catch (const std::exception& problem) {
+    terminal.reset();
+    std::fprintf(stderr, "questmoor-edit: internal error: %s\n", problem.what());
+    return static_cast<int>(ExitStatus::internalError);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    if (argument == "--help" && argc == 2) {
-      std::fwrite(helpText.data(), 1, helpText.size(), stdout);
-      return 0;
-    }
-    if (argument == "--version" && argc == 2) {
-      std::printf("questmoor-edit %s\n", QUESTMOOR_VERSION);
-      return 0;
-    }
-    std::fprintf(stderr, "questmoor-edit: unknown argument '%s'; see 'questmoor-edit --help'\n",
-                 argc == 2 ? argv[1] : argv[argc > 2 && argument.starts_with("--") ? 2 : 1]);
-    return 2;
-  }
-
-  std::unique_ptr<questmoor::Terminal> terminal;
-  try {
-    if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-      terminal = std::make_unique<questmoor::CursesTerminal>();
-    } else {
-      terminal = std::make_unique<questmoor::StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
-    }
-  } catch (const questmoor::UnusableTerminal& problem) {
-    std::fprintf(stderr, "%s\n", problem.what());
-    return 1;
-  }
-
-  try {
-    const int status = runEditor(*terminal);
-    terminal.reset();
-    return status;
-  } catch (const questmoor::Interrupted& interrupted) {
-    // Restore the terminal first, then end the way the signal asked for.
-    terminal.reset();
-    std::signal(interrupted.signalNumber, SIG_DFL);
-    std::raise(interrupted.signalNumber);
-    return 128 + interrupted.signalNumber;
-  } catch (const std::exception& problem) {
-    terminal.reset();
-    std::fprintf(stderr, "questmoor-edit: internal error: %s\n", problem.what());
-    return 70;
-  }
+  std::setlocale(LC_ALL, "");
+  // The user's locale decides how characters are shown, never how numbers are read or printed:
+  // "1.5" is one and a half in every locale.
+  std::setlocale(LC_NUMERIC, "C");
+  return run(readArguments(argc, argv));
 }

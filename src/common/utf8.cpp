@@ -1,6 +1,8 @@
 // Decoding and encoding of UTF-8, strict about overlong forms and surrogates.
 #include "common/utf8.h"
 
+#include <cwchar>
+
 namespace questmoor {
 namespace {
 
@@ -50,6 +52,8 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
   return result;
 }
 
+char32_t decodeUtf8Sequence(std::string_view bytes, int length) { return decodeSequence(bytes, length); }
+
 std::string encodeUtf8(char32_t codePoint) {
   std::string out;
   const auto put = [&](char32_t bits) { out.push_back(static_cast<char>(bits)); };
@@ -69,6 +73,19 @@ std::string encodeUtf8(char32_t codePoint) {
     put(0x80 | (codePoint & 0x3F));
   }
   return out;
+}
+
+int displayWidth(char32_t character) {
+  if (character < 0x80) return 1;
+  const int width = ::wcwidth(static_cast<wchar_t>(character));
+  if (width < 0) return 1;
+  return width > 2 ? 2 : width;
+}
+
+std::size_t textWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (const char32_t character : decodeUtf8(text)) width += static_cast<std::size_t>(displayWidth(character));
+  return width;
 }
 
 }  // namespace questmoor

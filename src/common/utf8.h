@@ -1,4 +1,4 @@
-// UTF-8 text split into the characters a user sees, one code point each.
+// UTF-8 text: code points, and the columns they take on a terminal.
 #pragma once
 
 #include <string>
@@ -16,6 +16,15 @@ std::vector<char32_t> decodeUtf8(std::string_view text);
 // to tell, or -1 when the first byte does not start a valid sequence.
 int utf8SequenceLength(std::string_view bytes);
 
+// The code point of a valid sequence of the given length (from utf8SequenceLength).
+char32_t decodeUtf8Sequence(std::string_view bytes, int length);
+
 std::string encodeUtf8(char32_t codePoint);
+
+// Columns a character takes on a terminal: 2 for wide (CJK) characters, 0 for combining and
+// zero-width ones, 1 for the rest (also where the locale cannot tell: it is shown as one '?').
+int displayWidth(char32_t character);
+// Columns a UTF-8 text takes.
+std::size_t textWidth(std::string_view text);
 
 }  // namespace questmoor

@@ -1,29 +1,20 @@
 // The console's operations on the screen model, and typed answers with their refusals.
 #include "console/console.h"
 
-#include <sys/statvfs.h>
-#include <unistd.h>
+#include <vector>
 
-#include <cerrno>
-
-#include "common/failure.h"
 #include "common/utf8.h"
 #include "console/answer_parser.h"
-#include "console/directory_listing.h"
-#include "console/keys.h"
 #include "console/number_format.h"
 
 namespace questmoor {
 namespace {
 
-// Longest typed answer; further characters only ring the bell.
-constexpr std::size_t maximumAnswerLength = 255;
-
-bool isTypedCharacter(std::string_view key) {
-  const std::vector<char32_t> characters = decodeUtf8(key);
-  return characters.size() == 1 && characters[0] >= 0x20 && characters[0] != 0x7F &&
-         characters[0] != replacementCharacter;
-}
+// One character as the user sees it: a base character and the marks typed after it.
+struct TypedCharacter {
+  std::string text;
+  ScreenPosition start;
+};
 
 }  // namespace
 
@@ -44,46 +35,70 @@ void Console::tabTo(int column) {
   while (screen_.column() < column) screen_.putCharacter(U' ');
 }
 
-std::string Console::waitKey() {
-  std::string key = pollKey();
-  while (key.empty()) key = terminal_.readKey(screen_, true);
-  return key;
+Key Console::waitKey() {
+  if (auto key = pollKey()) return *key;
+  for (;;) {
+    if (auto key = terminal_.readKey(screen_, true)) return *key;
+  }
 }
 
-std::string Console::typeLine() {
-  std::vector<std::string> typed;  // one entry per character as the user sees it
+Console::TypedLine Console::typeLine(AnswerCap cap) {
+  std::vector<TypedCharacter> typed;
+  std::size_t bytes = 0;
+  bool reachedCap = false;
+  bool rang = false;  // one bell for a whole burst of keys past the cap, not one per key
   terminal_.showCursor(true);
   for (;;) {
-    const std::string key = waitKey();
-    if (key == key::enter) break;
-    if (key == key::backspace) {
+    const Key key = waitKey();
+    if (key.is(KeyName::enter)) break;
+    if (key.is(KeyName::backspace)) {
+      rang = false;
       if (!typed.empty()) {
+        screen_.eraseBackTo(typed.back().start);
+        bytes -= typed.back().text.size();
         typed.pop_back();
-        screen_.stepBack();
-        screen_.putCharacter(U' ');
-        screen_.stepBack();
       }
-    } else if (isTypedCharacter(key)) {
-      if (typed.size() >= maximumAnswerLength) {
-        beep();
-        continue;
-      }
-      typed.push_back(key);
-      screen_.print(key);
+      continue;
     }
+    // A byte that is no character shows, and counts, as a question mark.
+    const char32_t character = key.is(KeyName::invalid) ? U'?' : key.isCharacter() ? key.character : 0;
+    if (character < 0x20 || character == 0x7F) continue;
+    const std::string text = encodeUtf8(character);
+    if (displayWidth(character) == 0) {
+      // A mark belongs to the character before it; typed first, it has nothing to mark.
+      if (typed.empty()) continue;
+    }
+    if (typed.size() >= cap.characters || bytes + text.size() > cap.bytes) {
+      reachedCap = true;
+      if (!rang) beep();
+      rang = true;
+      continue;
+    }
+    rang = false;
+    if (displayWidth(character) == 0) {
+      typed.back().text += text;
+    } else {
+      typed.push_back({text, screen_.position()});
+    }
+    bytes += text.size();
+    screen_.putCharacter(character);
   }
   terminal_.showCursor(false);
   screen_.lineEnd();
-  std::string line;
-  for (const auto& character : typed) line += character;
+  TypedLine line;
+  for (const auto& character : typed) line.text += character.text;
+  // A key was dropped at the cap, or the answer fills it: what shows may not be what was meant.
+  line.reachedCap = reachedCap || typed.size() >= cap.characters || bytes >= cap.bytes;
   return line;
 }
 
-std::string Console::readLine(std::string_view prompt) {
+std::optional<std::string> Console::readLine(std::string_view prompt, AnswerCap cap) {
   for (;;) {
     print(prompt);
     print("? ");
-    if (auto answer = parseTextAnswer(typeLine())) return *answer;
+    const TypedLine line = typeLine(cap);
+    if (line.reachedCap) return std::nullopt;
+    if (auto answer = parseTextAnswer(line.text)) return *answer;
     print("Redo from start", LineEnd::yes);
   }
 }
@@ -92,35 +107,15 @@ double Console::readNumber(std::string_view prompt) {
   for (;;) {
     print(prompt);
     print("? ");
-    const NumberAnswer answer = parseNumberAnswer(typeLine());
+    const TypedLine line = typeLine(typedAnswerCap);
+    const NumberAnswer answer = line.reachedCap ? NumberAnswer{} : parseNumberAnswer(line.text);
     if (answer.kind == NumberAnswer::Kind::number) return answer.value;
     if (answer.kind == NumberAnswer::Kind::overflow) print("Overflow", LineEnd::yes);
     print("Redo from start", LineEnd::yes);
   }
 }
 
-void Console::listFiles() {
-  std::string path(4096, '\0');
-  while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) failWithErrno(errno);
-    path.resize(path.size() * 2);
-  }
-  path.resize(path.find('\0'));
-  print(path, LineEnd::yes);
-  for (const DirectoryEntry& entry : readDirectory(".")) {
-    const std::string cell = listingCell(entry);
-    const int width = static_cast<int>(decodeUtf8(cell).size());
-    if (screen_.column() != 1 && screen_.column() + width - 1 > screenColumns) screen_.lineEnd();
-    print(cell);
-  }
-  if (screen_.column() != 1) screen_.lineEnd();
-  struct statvfs disk {};
-  if (::statvfs(".", &disk) != 0) failWithErrno(errno);
-  printNumber(static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize));
-  print("Bytes free", LineEnd::yes);
-}
-
-int Console::reportFailure(std::string_view message) {
+void Console::reportFailure(std::string_view message) {
   if (screen_.column() != 1) screen_.lineEnd();
   print(message, LineEnd::yes);
   if (terminal_.interactive()) {
@@ -128,12 +123,11 @@ int Console::reportFailure(std::string_view message) {
     terminal_.discardTypeahead();
     try {
       waitKey();
-    } catch (const Failure&) {
+    } catch (const std::exception&) {
       // The keyboard is gone; the report is on the screen all the same.
     }
     screen_.lineEnd();
   }
-  return 255;
 }
 
 }  // namespace questmoor

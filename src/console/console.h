@@ -1,9 +1,12 @@
 // The text console the screens draw and read through: positioned coloured text, keys, answers.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "console/key.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
 
@@ -13,6 +16,15 @@ enum class LineEnd { no, yes };
 
 // U+263C, the small sun that marks the selected row.
 inline constexpr std::string_view cursorGlyph = "\xE2\x98\xBC";
+
+// The most an answer may hold. One that reaches it is refused, never used cut.
+struct AnswerCap {
+  std::size_t characters;
+  std::size_t bytes;
+};
+inline constexpr AnswerCap typedAnswerCap{255, 255 * 4};
+// A file name may be as long as the system takes one.
+inline constexpr AnswerCap pathAnswerCap{4096, 4096};
 
 class Console {
  public:
@@ -26,29 +38,34 @@ class Console {
   void tabTo(int column);
   void beep() { terminal_.bell(screen_); }
 
-  // A pending key or "" at once; up and down arrows are character 0 then "H" or "P".
-  std::string pollKey() { return terminal_.readKey(screen_, false); }
+  // A pending key, or nothing at once.
+  std::optional<Key> pollKey() { return terminal_.readKey(screen_, false); }
   // The next key, shown the screen while waiting.
-  std::string waitKey();
+  Key waitKey();
 
-  // The prompt, "? ", and one typed line; asks again after "Redo from start".
-  std::string readLine(std::string_view prompt);
+  // The prompt, "? ", and one typed line; asks again after "Redo from start". Nothing when the
+  // answer reached its cap.
+  std::optional<std::string> readLine(std::string_view prompt, AnswerCap cap = typedAnswerCap);
+  // A cut answer is refused like one that is not a number.
   double readNumber(std::string_view prompt);
 
-  // The current folder, its entries in 18-column cells, and the free space of its disk.
-  void listFiles();
-
-  // Shows a failure the program cannot go on from, waits for a key where a person is there to
-  // press one, and gives the exit status.
-  int reportFailure(std::string_view message);
+  // Shows a failure the program cannot go on from, and waits for a key where a person is there
+  // to press one.
+  void reportFailure(std::string_view message);
 
   // The program ends; the terminal gets the last screen.
   void finish() { terminal_.finish(screen_); }
 
+  bool interactive() const { return terminal_.interactive(); }
+  void reportToLog(std::string_view line) { terminal_.log(line); }
   const ScreenModel& screen() const { return screen_; }
 
  private:
-  std::string typeLine();
+  struct TypedLine {
+    std::string text;
+    bool reachedCap = false;
+  };
+  TypedLine typeLine(AnswerCap cap);
 
   Terminal& terminal_;
   ScreenModel screen_;

@@ -1,21 +1,21 @@
-// The only file that talks to ncurses: colours, the glyph, keys, resize, signals and the exit.
+// The only file that talks to ncurses: colours, the glyph, the window's size, and the exit.
 #define NCURSES_WIDECHAR 1
 #include "console/curses_terminal.h"
 
 #include <curses.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <array>
-#include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
-#include "common/failure.h"
 #include "common/utf8.h"
-#include "console/keys.h"
+#include "console/keyboard_reader.h"
+#include "console/signal_guard.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines
@@ -25,67 +25,78 @@
 namespace questmoor {
 namespace {
 
-// The one piece of state a signal handler may touch; read by the key loop.
-volatile std::sig_atomic_t pendingSignal = 0;
-
-extern "C" void noteSignal(int signalNumber) { pendingSignal = signalNumber; }
-
-constexpr std::array endingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 // PC text palette order (blue 1, cyan 3, red 4, brown 6) onto the curses colour numbers.
 constexpr std::array<short, 8> cursesBase{COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                           COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Esc must not wait a second for a sequence that never comes.
-constexpr int escapeDelayMilliseconds = 25;
+// The colour most cells are drawn in: it is ncurses' pair 0, so an update that ends in it needs
+// no reset of the attributes (22 bytes on every cursor move otherwise).
+constexpr int mainColour = 15;
 
-// Blocking reads that fail this many times in a row mean the terminal has gone away.
-constexpr int deadTerminalErrors = 64;
+std::string capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
 
 }  // namespace
 
+int firstRowShown(const ScreenModel& screen, int windowRows) {
+  if (windowRows >= screenRows) return 1;
+  const bool lastRowUsed = !screen.rowText(screenRows).empty() || screen.row() == screenRows;
+  return lastRowUsed ? screenRows - windowRows + 1 : 1;
+}
+
 struct CursesTerminal::State {
+  SignalGuard signals;  // before the terminal library starts, so it leaves the signals to us
+  KeyboardReader keyboard{STDIN_FILENO, signals};
   SCREEN* screen = nullptr;
   std::array<attr_t, 16> attributes{};
   std::array<short, 16> pairs{};
+  std::array<short, 16> foregrounds{};  // the curses colour of each palette colour
+  bool sixteenColours = false;
   bool glyphShown = false;
   bool finished = false;
   bool tooSmall = false;
   int cursorVisibility = -1;
-  std::array<struct sigaction, endingSignals.size()> savedActions{};
 
   void setUpColours() {
-    if (!has_colors()) {
-      for (std::size_t c = 0; c < 16; ++c) attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
-      return;
-    }
+    for (std::size_t c = 0; c < 16; ++c) attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
+    if (!has_colors()) return;
     start_color();
-    const bool sixteen = COLORS >= 16 && COLOR_PAIRS >= 17;
+    sixteenColours = COLORS >= 16 && COLOR_PAIRS >= 17;
+    // Eight colours: bright ones are bold, and dark grey is a dim white that stays visible (a
+    // colour of 8 or more would draw black on black there).
+    const int pairZero = sixteenColours ? mainColour : 7;
     for (std::size_t c = 0; c < 16; ++c) {
       const short base = cursesBase[c & 7];
+      foregrounds[c] = sixteenColours ? static_cast<short>(base + (c >= 8 ? 8 : 0)) : (c == 8 ? COLOR_WHITE : base);
+      if (sixteenColours) attributes[c] = A_NORMAL;
+    }
+    assume_default_colors(foregrounds[static_cast<std::size_t>(pairZero)], COLOR_BLACK);
+    for (std::size_t c = 0; c < 16; ++c) {
+      if (static_cast<int>(c) == pairZero || (!sixteenColours && foregrounds[c] == foregrounds[7])) continue;
       const auto pair = static_cast<short>(c + 1);
-      if (sixteen) {
-        init_pair(pair, static_cast<short>(base + (c >= 8 ? 8 : 0)), COLOR_BLACK);
-        attributes[c] = A_NORMAL;
-      } else {
-        // Eight colours: bright ones are bold, and dark grey is a dim white that stays visible
-        // (a colour of 8 or more would draw black on black here).
-        init_pair(pair, c == 8 ? COLOR_WHITE : base, COLOR_BLACK);
-        attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
-      }
+      init_pair(pair, foregrounds[c], COLOR_BLACK);
       pairs[c] = pair;
     }
-    bkgdset(COLOR_PAIR(pairs[7]));
   }
 
-  bool largeEnough() const { return LINES >= screenRows && COLS >= screenColumns; }
+  bool largeEnough() const { return LINES >= leastRows && COLS >= screenColumns; }
 
   cchar_t cellOf(const Cell& cell) const {
+    std::array<wchar_t, 2 + Cell::maximumMarks> text{};
+    std::size_t used = 0;
     char32_t character = cell.character;
     if (character >= 0x80 && !glyphShown) character = character == U'\u263C' ? U'*' : U'?';
-    const wchar_t text[2] = {static_cast<wchar_t>(character), L'\0'};
+    text[used++] = static_cast<wchar_t>(character);
+    if (glyphShown) {
+      for (const char32_t mark : cell.marks) {
+        if (mark != 0) text[used++] = static_cast<wchar_t>(mark);
+      }
+    }
     cchar_t out{};
-    setcchar(&out, text, attributes[cell.colour & 15], pairs[cell.colour & 15], nullptr);
+    setcchar(&out, text.data(), attributes[cell.colour & 15], pairs[cell.colour & 15], nullptr);
     return out;
   }
 
@@ -98,23 +109,36 @@ struct CursesTerminal::State {
       tooSmall = false;
       clearok(curscr, TRUE);
     }
-    for (int row = 1; row <= screenRows; ++row) {
+    const int shownRows = std::min(LINES, screenRows);
+    const int top = firstRowShown(model, shownRows);
+    for (int line = 0; line < shownRows; ++line) {
+      const int row = top + line;
       for (int column = 1; column <= screenColumns; ++column) {
-        const cchar_t cell = cellOf(model.cell(row, column));
-        mvadd_wch(row - 1, column - 1, &cell);
+        const Cell& cell = model.cell(row, column);
+        if (cell.character == Cell::rightHalf) continue;  // drawn with the wide character before it
+        const cchar_t drawn = cellOf(cell);
+        mvadd_wch(line, column - 1, &drawn);
       }
     }
-    move(model.row() - 1, std::min(model.column(), screenColumns) - 1);
+    move(model.row() - top, std::min(model.column(), screenColumns) - 1);
     refresh();
   }
 
   void showSizeMessage() {
     tooSmall = true;
     erase();
-    const std::string text = "Please make the terminal at least 80x25; it is " +
+    const std::string text = "Please make the terminal at least 80x" + std::to_string(leastRows) + "; it is " +
                              std::to_string(COLS) + "x" + std::to_string(LINES) + " now.";
     mvaddnstr(0, 0, text.c_str(), COLS);
     refresh();
+  }
+
+  void resize(const ScreenModel& model) {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resizeterm(size.ws_row, size.ws_col);
+    }
+    draw(model);
   }
 
   void setCursor(int visibility) {
@@ -122,13 +146,47 @@ struct CursesTerminal::State {
     cursorVisibility = visibility;
     curs_set(visibility);
   }
+
+  // The last screen as text in the shell, in its colours where the terminal has them.
+  void printLastScreen(const ScreenModel& model) const {
+    const bool coloured = has_colors() && ::isatty(STDOUT_FILENO);
+    const std::string setForeground = coloured ? capability("setaf") : "";
+    const std::string bold = capability("bold");
+    const std::string reset = capability("sgr0");
+    int lastRow = screenRows;
+    while (lastRow > 0 && model.rowText(lastRow).empty()) --lastRow;
+    for (int row = 1; row <= lastRow; ++row) {
+      std::string text;
+      int current = -1;
+      const std::size_t width = model.rowText(row).size();
+      for (int column = 1; column <= screenColumns && width > 0; ++column) {
+        const Cell& cell = model.cell(row, column);
+        if (cell.character == Cell::rightHalf) continue;
+        if (!setForeground.empty() && cell.character != U' ' && cell.colour != current) {
+          if (current != -1) text += reset;
+          current = cell.colour;
+          text += tiparm(setForeground.c_str(), static_cast<int>(foregrounds[cell.colour & 15]));
+          if (!sixteenColours && cell.colour >= 9) text += bold;
+        }
+        char32_t character = cell.character;
+        if (character >= 0x80 && !glyphShown) character = character == U'\u263C' ? U'*' : U'?';
+        text += encodeUtf8(character);
+        if (glyphShown) {
+          for (const char32_t mark : cell.marks) {
+            if (mark != 0) text += encodeUtf8(mark);
+          }
+        }
+      }
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      if (current != -1) text += reset;
+      std::fputs(text.c_str(), stdout);
+      std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+  }
 };
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
-  std::setlocale(LC_ALL, "");
-  // The user's locale decides how characters are shown, never how numbers are read or printed:
-  // "1.5" is one and a half in every locale.
-  std::setlocale(LC_NUMERIC, "C");
   const char* term = std::getenv("TERM");
   const std::string termName = term ? term : "";
   int status = 0;
@@ -136,32 +194,20 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     throw UnusableTerminal("questmoor-edit: cannot use the terminal type TERM='" + termName +
                            "'; set TERM to your terminal's name, for example TERM=xterm-256color");
   }
-  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
-  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<char*>(-1);
+  const bool addressable = !capability("cup").empty();
   del_curterm(cur_term);
   if (!addressable) {
     throw UnusableTerminal("questmoor-edit: the terminal type TERM='" + termName +
                            "' cannot place text on the screen; set TERM to your terminal's name, "
                            "for example TERM=xterm-256color");
   }
-  // Our handlers first, so curses leaves these signals to us and we restore the terminal.
-  struct sigaction action {};
-  action.sa_handler = noteSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a blocking read must return when a signal comes
-  for (std::size_t i = 0; i < endingSignals.size(); ++i) {
-    sigaction(endingSignals[i], &action, &state_->savedActions[i]);
-  }
   state_->screen = newterm(nullptr, stdout, stdin);
   if (state_->screen == nullptr) {
-    for (std::size_t i = 0; i < endingSignals.size(); ++i) sigaction(endingSignals[i], &state_->savedActions[i], nullptr);
     throw UnusableTerminal("questmoor-edit: cannot start the terminal TERM='" + termName + "'");
   }
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escapeDelayMilliseconds);
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
   state_->setUpColours();
   state_->setCursor(0);
   char bytes[MB_LEN_MAX];
@@ -175,43 +221,15 @@ CursesTerminal::~CursesTerminal() {
     state_->finished = true;
   }
   if (state_->screen) delscreen(state_->screen);
-  for (std::size_t i = 0; i < endingSignals.size(); ++i) sigaction(endingSignals[i], &state_->savedActions[i], nullptr);
 }
 
-std::string CursesTerminal::readKey(const ScreenModel& screen, bool wait) {
+std::optional<Key> CursesTerminal::readKey(const ScreenModel& screen, bool wait) {
   if (wait) state_->draw(screen);
-  int errors = 0;
   for (;;) {
-    if (pendingSignal != 0) throw Interrupted{pendingSignal};
-    timeout(wait ? -1 : 0);
-    wint_t character = 0;
-    const int kind = get_wch(&character);
-    if (kind == ERR) {
-      if (pendingSignal != 0) throw Interrupted{pendingSignal};
-      if (!wait) return "";
-      if (++errors >= deadTerminalErrors) throw Failure(message::inputPastEndOfFile);
-      continue;
-    }
-    errors = 0;
-    if (kind == KEY_CODE_YES) {
-      if (character == KEY_RESIZE) {
-        state_->draw(screen);
-        continue;
-      }
-      if (state_->tooSmall) continue;
-      switch (character) {
-        case KEY_UP: return std::string(key::up);
-        case KEY_DOWN: return std::string(key::down);
-        case KEY_ENTER: return std::string(key::enter);
-        case KEY_BACKSPACE: return std::string(key::backspace);
-        default: continue;  // other function keys do nothing
-      }
-    }
+    auto key = state_->keyboard.next(wait, [&] { state_->resize(screen); });
     // Keys typed while the screen cannot be shown are not acted on blind.
-    if (state_->tooSmall) continue;
-    if (character == L'\r' || character == L'\n') return std::string(key::enter);
-    if (character == 127 || character == 8) return std::string(key::backspace);
-    return encodeUtf8(static_cast<char32_t>(character));
+    if (key && state_->tooSmall) continue;
+    return key;
   }
 }
 
@@ -220,7 +238,7 @@ void CursesTerminal::bell(const ScreenModel& screen) {
   beep();
 }
 
-void CursesTerminal::discardTypeahead() { flushinp(); }
+void CursesTerminal::discardTypeahead() { state_->keyboard.discard(); }
 
 void CursesTerminal::showCursor(bool visible) { state_->setCursor(visible ? 1 : 0); }
 
@@ -229,20 +247,8 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   state_->finished = true;
   state_->setCursor(1);
   endwin();
-  // The alternate screen vanishes with endwin: the last screen is printed to the shell as text.
-  int lastRow = screenRows;
-  while (lastRow > 0 && screen.rowText(lastRow).empty()) --lastRow;
-  for (int row = 1; row <= lastRow; ++row) {
-    std::string text = screen.rowText(row);
-    if (!state_->glyphShown) {
-      std::string plain;
-      for (const char32_t c : decodeUtf8(text)) plain += c < 0x80 ? static_cast<char>(c) : (c == U'\u263C' ? '*' : '?');
-      text = plain;
-    }
-    std::fputs(text.c_str(), stdout);
-    std::fputc('\n', stdout);
-  }
-  std::fflush(stdout);
+  // The alternate screen vanishes with endwin: the last screen is printed to the shell.
+  state_->printLastScreen(screen);
 }
 
 }  // namespace questmoor

@@ -1,9 +1,9 @@
-// The terminal backend for a real terminal, through ncurses.
+// The terminal backend for a real terminal: ncurses draws, the shared keyboard reader reads.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
-#include <string>
 
 #include "console/terminal.h"
 
@@ -15,6 +15,9 @@ class UnusableTerminal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The least window the editor works in: 80x24 shows 24 of the screen's 25 rows at a time.
+inline constexpr int leastRows = 24;
+
 class CursesTerminal : public Terminal {
  public:
   CursesTerminal();  // throws UnusableTerminal
@@ -22,11 +25,12 @@ class CursesTerminal : public Terminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  std::string readKey(const ScreenModel& screen, bool wait) override;
+  std::optional<Key> readKey(const ScreenModel& screen, bool wait) override;
   void bell(const ScreenModel& screen) override;
   void discardTypeahead() override;
   void showCursor(bool visible) override;
   bool interactive() const override { return true; }
+  void log(std::string_view) override {}  // the person sees it on the screen
   void finish(const ScreenModel& screen) override;
 
   struct State;
@@ -34,5 +38,9 @@ class CursesTerminal : public Terminal {
  private:
   std::unique_ptr<State> state_;
 };
+
+// The first of the screen's rows a window of windowRows rows shows: row 1 while the screen fits
+// or row 25 is empty and the cursor is not on it, else row 2.
+int firstRowShown(const ScreenModel& screen, int windowRows);
 
 }  // namespace questmoor

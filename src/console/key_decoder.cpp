@@ -1,10 +1,10 @@
-// Key decoding by a table of known sequences: CR/LF, arrows in their three spellings, Esc, UTF-8.
+// Key decoding by tables of known sequences: CR/LF, arrows and page keys in their spellings,
+// the PC's 0-and-scan-code form, Esc, and UTF-8 where a bad byte is one invalid key.
 #include "console/key_decoder.h"
 
 #include <array>
 
 #include "common/utf8.h"
-#include "console/keys.h"
 
 namespace questmoor {
 namespace {
@@ -12,16 +12,33 @@ namespace {
 constexpr char escapeByte = '\x1B';
 
 struct KnownSequence {
-  std::string_view bytes;
-  std::string_view key;
+  std::string_view bytes;  // after the Esc
+  KeyName key;
 };
 
-// The arrows in the forms terminals send (normal and application cursor mode).
+// The forms terminals send, in normal and application cursor mode, and the VT220 editing keys.
 constexpr std::array knownSequences{
-    KnownSequence{"\x1B[A", key::up},
-    KnownSequence{"\x1B[B", key::down},
-    KnownSequence{"\x1BOA", key::up},
-    KnownSequence{"\x1BOB", key::down},
+    KnownSequence{"[A", KeyName::up},     KnownSequence{"[B", KeyName::down},
+    KnownSequence{"[C", KeyName::right},  KnownSequence{"[D", KeyName::left},
+    KnownSequence{"OA", KeyName::up},     KnownSequence{"OB", KeyName::down},
+    KnownSequence{"OC", KeyName::right},  KnownSequence{"OD", KeyName::left},
+    KnownSequence{"[H", KeyName::home},   KnownSequence{"[F", KeyName::end},
+    KnownSequence{"OH", KeyName::home},   KnownSequence{"OF", KeyName::end},
+    KnownSequence{"[1~", KeyName::home},  KnownSequence{"[4~", KeyName::end},
+    KnownSequence{"[7~", KeyName::home},  KnownSequence{"[8~", KeyName::end},
+    KnownSequence{"[5~", KeyName::pageUp}, KnownSequence{"[6~", KeyName::pageDown},
+};
+
+struct ScanCode {
+  char code;
+  KeyName key;
+};
+
+// The PC keyboard's extended keys: character 0, then the scan code.
+constexpr std::array scanCodes{
+    ScanCode{'H', KeyName::up},   ScanCode{'P', KeyName::down},     ScanCode{'K', KeyName::left},
+    ScanCode{'M', KeyName::right}, ScanCode{'I', KeyName::pageUp}, ScanCode{'Q', KeyName::pageDown},
+    ScanCode{'G', KeyName::home}, ScanCode{'O', KeyName::end},
 };
 
 bool isCsiParameter(char c) { return c >= 0x20 && c <= 0x3F; }
@@ -29,94 +46,102 @@ bool isCsiFinal(char c) { return c >= 0x40 && c <= 0x7E; }
 
 }  // namespace
 
-std::optional<std::string> KeyDecoder::next(bool settle) {
-  while (!buffer_.empty()) {
-    const char first = buffer_[0];
+void KeyDecoder::consume(std::size_t count) {
+  start_ += count;
+  // Drop what was decoded once it is most of the buffer: each byte is moved O(1) times.
+  if (start_ == buffer_.size()) {
+    buffer_.clear();
+    start_ = 0;
+  } else if (start_ > 4096 && start_ * 2 > buffer_.size()) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+}
+
+std::optional<Key> KeyDecoder::next(bool settle) {
+  while (holding()) {
+    const std::string_view rest = std::string_view(buffer_).substr(start_);
+    const char first = rest[0];
     if (afterCarriageReturn_) {
       afterCarriageReturn_ = false;
       if (first == '\n') {  // CR LF is one Enter
-        buffer_.erase(0, 1);
+        consume(1);
         continue;
       }
     }
     if (first == '\r' || first == '\n') {
       afterCarriageReturn_ = first == '\r';
-      buffer_.erase(0, 1);
-      return std::string(key::enter);
+      consume(1);
+      return key::enter;
     }
     if (first == '\x7F' || first == '\b') {
-      buffer_.erase(0, 1);
-      return std::string(key::backspace);
+      consume(1);
+      return key::backspace;
     }
-    if (first == '\0') {  // the PC form: 0 then the scan code
-      if (buffer_.size() < 2) {
+    if (first == '\0') {
+      if (rest.size() < 2) {
         if (!settle) return std::nullopt;
-        buffer_.erase(0, 1);
-        continue;
+        consume(1);
+        return key::function;
       }
-      const char scanCode = buffer_[1];
-      buffer_.erase(0, 2);
-      if (scanCode == 'H') return std::string(key::up);
-      if (scanCode == 'P') return std::string(key::down);
-      continue;
+      const char code = rest[1];
+      consume(2);
+      for (const ScanCode& known : scanCodes) {
+        if (known.code == code) return Key{known.key};
+      }
+      return key::function;
     }
-    if (first == escapeByte) {
-      auto key = escapeSequence(settle);
-      if (key && key->empty()) continue;  // a function key we do not use, dropped
-      return key;
-    }
-    const int length = utf8SequenceLength(buffer_);
-    if (length == 0) {
+    if (first == escapeByte) return escapeSequence(settle);
+    const int length = utf8SequenceLength(rest);
+    if (length == 0) {  // a character cut short
       if (!settle) return std::nullopt;
-      buffer_.erase(0, 1);
-      continue;
+      consume(1);
+      return key::invalid;
     }
-    if (length < 0) {
-      buffer_.erase(0, 1);
-      continue;
+    if (length < 0) {  // one byte that starts no character: one key, never more
+      consume(1);
+      return key::invalid;
     }
-    std::string character = buffer_.substr(0, static_cast<std::size_t>(length));
-    buffer_.erase(0, static_cast<std::size_t>(length));
-    return character;
+    const char32_t character = decodeUtf8Sequence(rest, length);
+    consume(static_cast<std::size_t>(length));
+    return characterKey(character);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> KeyDecoder::escapeSequence(bool settle) {
+std::optional<Key> KeyDecoder::escapeSequence(bool settle) {
+  const std::string_view rest = std::string_view(buffer_).substr(start_);
   const auto loneEscape = [this]() {
-    buffer_.erase(0, 1);
-    return std::string(key::escape);
+    consume(1);
+    return key::escape;
   };
-  if (buffer_.size() < 2) {
+  if (rest.size() < 2) {
     if (!settle) return std::nullopt;
     return loneEscape();
   }
-  const char introducer = buffer_[1];
+  const char introducer = rest[1];
   std::size_t length = 0;
   if (introducer == 'O') {
     length = 3;
   } else if (introducer == '[') {
     std::size_t i = 2;
-    while (i < buffer_.size() && isCsiParameter(buffer_[i])) ++i;
+    while (i < rest.size() && isCsiParameter(rest[i])) ++i;
     length = i + 1;
-    if (i < buffer_.size() && !isCsiFinal(buffer_[i])) return loneEscape();
+    if (i < rest.size() && !isCsiFinal(rest[i])) return loneEscape();
   } else {
     return loneEscape();
   }
-  if (buffer_.size() < length) {
+  if (rest.size() < length) {
     if (!settle) return std::nullopt;
     return loneEscape();
   }
-  const std::string_view sequence(buffer_.data(), length);
+  const std::string_view sequence = rest.substr(1, length - 1);
+  consume(length);
   for (const auto& known : knownSequences) {
-    if (known.bytes == sequence) {
-      buffer_.erase(0, length);
-      return std::string(known.key);
-    }
+    if (known.bytes == sequence) return Key{known.key};
   }
-  // Another function key (Right, F1, ...): dropped whole, so it cannot act as Esc and letters.
-  buffer_.erase(0, length);
-  return std::string();
+  // Another function key (F1, Ctrl-Right, ...): one key that does nothing, never Esc and letters.
+  return key::function;
 }
 
 }  // namespace questmoor

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/key.h"
+
 namespace questmoor {
 
 class KeyDecoder {
@@ -13,17 +15,20 @@ class KeyDecoder {
 
   // The next complete key. An Esc or a character cut short is held back while more bytes may
   // still complete it; with settle (the short wait for them is over, or the input has ended)
-  // it is resolved: a lone Esc is the Esc key.
-  std::optional<std::string> next(bool settle);
+  // it is resolved: a lone Esc is the Esc key, a cut character one invalid key.
+  std::optional<Key> next(bool settle);
 
   // Bytes are held that may become a key once more arrive or the wait is over.
-  bool holding() const { return !buffer_.empty(); }
+  bool holding() const { return start_ < buffer_.size(); }
+  // What is held starts with Esc (rather than being part of a character).
+  bool holdingEscape() const { return holding() && buffer_[start_] == '\x1B'; }
 
  private:
-  // The key an escape sequence stands for; an empty string for a sequence that is dropped.
-  std::optional<std::string> escapeSequence(bool settle);
+  std::optional<Key> escapeSequence(bool settle);
+  void consume(std::size_t count);
 
   std::string buffer_;
+  std::size_t start_ = 0;  // bytes before it are decoded; dropped in bulk, so a large paste is linear
   bool afterCarriageReturn_ = false;
 };
 

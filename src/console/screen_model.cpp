@@ -1,4 +1,4 @@
-// Writing, wrapping and scrolling on the in-memory screen.
+// Writing, wrapping and scrolling on the in-memory screen, in display columns.
 #include "console/screen_model.h"
 
 #include <algorithm>
@@ -27,11 +27,41 @@ void ScreenModel::print(std::string_view text) {
   for (const char32_t character : decodeUtf8(text)) putCharacter(character);
 }
 
+Cell& ScreenModel::at(int row, int column) { return cells_[index(row)][index(column)]; }
+
+void ScreenModel::splitWide(int row, int column) {
+  Cell& cell = at(row, column);
+  if (cell.character == Cell::rightHalf && column > 1) at(row, column - 1) = Cell{U' ', cell.colour};
+  if (cell.character != Cell::rightHalf && column < screenColumns &&
+      at(row, column + 1).character == Cell::rightHalf) {
+    at(row, column + 1) = Cell{U' ', cell.colour};
+  }
+}
+
 void ScreenModel::putCharacter(char32_t character) {
   if (character < 0x20 || (character >= 0x7F && character < 0xA0)) character = U'?';
-  if (column_ > screenColumns) lineEnd();
-  cells_[index(row_)][index(column_)] = Cell{character, colour_};
-  ++column_;
+  const int width = displayWidth(character);
+  if (width == 0) {
+    // A combining mark goes on the character before it; with none there it has nothing to mark.
+    if (column_ == 1) return;
+    int column = std::min(column_, screenColumns + 1) - 1;
+    if (at(row_, column).character == Cell::rightHalf && column > 1) --column;
+    for (char32_t& mark : at(row_, column).marks) {
+      if (mark == 0) {
+        mark = character;
+        break;
+      }
+    }
+    return;
+  }
+  if (column_ + width - 1 > screenColumns) lineEnd();
+  splitWide(row_, column_);
+  at(row_, column_) = Cell{character, colour_};
+  if (width == 2) {
+    splitWide(row_, column_ + 1);
+    at(row_, column_ + 1) = Cell{Cell::rightHalf, colour_};
+  }
+  column_ += width;
 }
 
 void ScreenModel::lineEnd() {
@@ -43,18 +73,28 @@ void ScreenModel::lineEnd() {
   }
 }
 
-void ScreenModel::stepBack() {
-  if (column_ > 1) {
-    --column_;
-  } else if (row_ > 1) {
-    --row_;
-    column_ = screenColumns;
+void ScreenModel::eraseBackTo(ScreenPosition from) {
+  const long firstRow = std::max(from.line - scrolls_, 1L);
+  int column = from.line - scrolls_ < 1 ? 1 : from.column;
+  for (long row = firstRow; row <= row_; ++row) {
+    const int lastColumn = row == row_ ? std::min(column_ - 1, screenColumns) : screenColumns;
+    for (; column <= lastColumn; ++column) {
+      splitWide(static_cast<int>(row), column);
+      at(static_cast<int>(row), column) = Cell{U' ', colour_};
+    }
+    column = 1;
+  }
+  row_ = static_cast<int>(firstRow);
+  column_ = from.line - scrolls_ < 1 ? 1 : from.column;
+  if (column_ > screenColumns) {  // the text began just past the end of a row: at the next one
+    column_ = screenColumns + 1;
   }
 }
 
 void ScreenModel::scroll() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_.back().fill(Cell{U' ', colour_});
+  ++scrolls_;
 }
 
 const Cell& ScreenModel::cell(int row, int column) const { return cells_.at(index(row)).at(index(column)); }
@@ -63,8 +103,14 @@ std::string ScreenModel::rowText(int row) const {
   std::string text;
   const auto& line = cells_.at(index(row));
   std::size_t last = line.size();
-  while (last > 0 && line[last - 1].character == U' ') --last;
-  for (std::size_t i = 0; i < last; ++i) text += encodeUtf8(line[i].character);
+  while (last > 0 && line[last - 1].character == U' ' && line[last - 1].marks[0] == 0) --last;
+  for (std::size_t i = 0; i < last; ++i) {
+    if (line[i].character == Cell::rightHalf) continue;
+    text += encodeUtf8(line[i].character);
+    for (const char32_t mark : line[i].marks) {
+      if (mark != 0) text += encodeUtf8(mark);
+    }
+  }
   return text;
 }
 

@@ -3,10 +3,10 @@
 
 #include <termios.h>
 
-#include <chrono>
 #include <optional>
 
-#include "console/key_decoder.h"
+#include "console/keyboard_reader.h"
+#include "console/signal_guard.h"
 #include "console/terminal.h"
 
 namespace questmoor {
@@ -18,29 +18,25 @@ class StreamTerminal : public Terminal {
   StreamTerminal(const StreamTerminal&) = delete;
   StreamTerminal& operator=(const StreamTerminal&) = delete;
 
-  // Blocks in poll(2) while nothing is pending; when the keys run out, "Input past end of file".
-  std::string readKey(const ScreenModel& screen, bool wait) override;
+  std::optional<Key> readKey(const ScreenModel&, bool wait) override { return keyboard_.next(wait); }
   void bell(const ScreenModel&) override {}
   void discardTypeahead() override {}
   void showCursor(bool) override {}
   bool interactive() const override { return false; }
+  // One line on standard error, at once.
+  void log(std::string_view line) override;
   // The screen goes to the output once: 25 rows of text, trailing blanks dropped.
   void finish(const ScreenModel& screen) override;
 
  private:
-  // Reads what arrives within timeout (negative: no limit); false when nothing came.
-  bool fill(std::chrono::milliseconds timeout);
   void restoreKeyboard();
 
+  SignalGuard signals_;  // first in, last out: the handlers outlive the keyboard's settings
   int input_;
   int output_;
-  KeyDecoder decoder_;
-  bool ended_ = false;
+  KeyboardReader keyboard_;
   bool finished_ = false;
   std::optional<termios> savedKeyboard_;
 };
-
-// An Esc byte alone is the Esc key once this long has passed without more bytes.
-inline constexpr std::chrono::milliseconds loneEscapeTimeout{25};
 
 }  // namespace questmoor

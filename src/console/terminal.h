@@ -1,8 +1,10 @@
 // What a terminal backend does for the console: show the screen model, read keys, ring the bell.
 #pragma once
 
-#include <string>
+#include <optional>
+#include <string_view>
 
+#include "console/key.h"
 #include "console/screen_model.h"
 
 namespace questmoor {
@@ -11,27 +13,21 @@ class Terminal {
  public:
   virtual ~Terminal() = default;
 
-  // The next key, or "" when none is pending. With wait the screen is shown first and the call
-  // blocks until a key comes: it never spins.
-  virtual std::string readKey(const ScreenModel& screen, bool wait) = 0;
+  // The next key, or nothing when none is pending. With wait the screen is shown first and the
+  // call blocks until a key comes: it never spins. Throws a Failure when the keyboard has ended
+  // and Interrupted when an ending signal came.
+  virtual std::optional<Key> readKey(const ScreenModel& screen, bool wait) = 0;
   virtual void bell(const ScreenModel& screen) = 0;
   virtual void discardTypeahead() = 0;
   // Show the text cursor (while a line is typed) or hide it.
   virtual void showCursor(bool visible) = 0;
   // Screen and keyboard belong to a person at a terminal, not to a script.
   virtual bool interactive() const = 0;
+  // A line for whoever runs the program when no person watches the screen (a script reads
+  // standard error); nothing where a person does.
+  virtual void log(std::string_view line) = 0;
   // The program ends: the terminal is restored and the last screen stays readable.
   virtual void finish(const ScreenModel& screen) = 0;
-};
-
-}  // namespace questmoor
-
-namespace questmoor {
-
-// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), carried to main so the
-// terminal is restored on the way out.
-struct Interrupted {
-  int signalNumber;
 };
 
 }  // namespace questmoor

@@ -16,45 +16,40 @@ const PartyMember& Party::member(MemberSlot slot) const {
   return members_.at(static_cast<std::size_t>(slot - firstSlot));
 }
 
-std::uint32_t fieldValue(const PartyMember& member, Field field) {
+// Every NumberField has its case; the compiler warns when one is added without it.
+std::uint32_t fieldValue(const PartyMember& member, NumberField field) {
   switch (field) {
-    case Field::strength: return member.strength;
-    case Field::agility: return member.agility;
-    case Field::intelligence: return member.intelligence;
-    case Field::luck: return member.luck;
-    case Field::vitality: return member.vitality;
-    case Field::sexClass: return member.sexClass;
-    case Field::currentHp: return member.currentHp;
-    case Field::maximumHp: return member.maximumHp;
-    case Field::currentMp: return member.currentMp;
-    case Field::maximumMp: return member.maximumMp;
-    case Field::experience: return member.experience;
-    case Field::name:
-    case Field::items: break;
+    case NumberField::strength: return member.strength;
+    case NumberField::agility: return member.agility;
+    case NumberField::intelligence: return member.intelligence;
+    case NumberField::luck: return member.luck;
+    case NumberField::vitality: return member.vitality;
+    case NumberField::sexClass: return member.sexClass;
+    case NumberField::currentHp: return member.currentHp;
+    case NumberField::maximumHp: return member.maximumHp;
+    case NumberField::currentMp: return member.currentMp;
+    case NumberField::maximumMp: return member.maximumMp;
+    case NumberField::experience: return member.experience;
   }
-  assert(false && "not a numeric field");
-  return 0;
+  __builtin_unreachable();
 }
 
-void setFieldValue(PartyMember& member, Field field, std::uint32_t value) {
+void setFieldValue(PartyMember& member, NumberField field, std::uint32_t value) {
   const auto byte = static_cast<std::uint8_t>(value);
   const auto word = static_cast<std::uint16_t>(value);
   switch (field) {
-    case Field::strength: member.strength = byte; return;
-    case Field::agility: member.agility = byte; return;
-    case Field::intelligence: member.intelligence = byte; return;
-    case Field::luck: member.luck = byte; return;
-    case Field::vitality: member.vitality = byte; return;
-    case Field::sexClass: member.sexClass = byte; return;
-    case Field::currentHp: member.currentHp = word; return;
-    case Field::maximumHp: member.maximumHp = word; return;
-    case Field::currentMp: member.currentMp = word; return;
-    case Field::maximumMp: member.maximumMp = word; return;
-    case Field::experience: member.experience = value & 0xFFFFFFu; return;
-    case Field::name:
-    case Field::items: break;
+    case NumberField::strength: member.strength = byte; return;
+    case NumberField::agility: member.agility = byte; return;
+    case NumberField::intelligence: member.intelligence = byte; return;
+    case NumberField::luck: member.luck = byte; return;
+    case NumberField::vitality: member.vitality = byte; return;
+    case NumberField::sexClass: member.sexClass = byte; return;
+    case NumberField::currentHp: member.currentHp = word; return;
+    case NumberField::maximumHp: member.maximumHp = word; return;
+    case NumberField::currentMp: member.currentMp = word; return;
+    case NumberField::maximumMp: member.maximumMp = word; return;
+    case NumberField::experience: member.experience = value & 0xFFFFFFu; return;
   }
-  assert(false && "not a numeric field");
 }
 
 void Party::clear() {

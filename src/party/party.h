@@ -1,8 +1,10 @@
-// The party being edited (twelve members and the gold) and the state the screens share.
+// The party being edited: twelve members and the gold.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace questmoor {
@@ -30,6 +32,33 @@ enum class Field {
   name,
   items,
 };
+inline constexpr std::size_t fieldCount = 13;
+
+// The fields that hold a number: every field but name and items, in the order of Field, so a
+// NumberField cannot name a field without a value.
+enum class NumberField {
+  strength,
+  agility,
+  intelligence,
+  luck,
+  vitality,
+  sexClass,
+  currentHp,
+  maximumHp,
+  currentMp,
+  maximumMp,
+  experience,
+};
+
+constexpr Field fieldOf(NumberField field) { return static_cast<Field>(field); }
+static_assert(fieldOf(NumberField::experience) == Field::experience &&
+              fieldOf(NumberField::strength) == Field::strength);
+
+// The NumberField of a field that holds a number; nothing for name and items.
+constexpr std::optional<NumberField> numberFieldOf(Field field) {
+  if (field == Field::name || field == Field::items) return std::nullopt;
+  return static_cast<NumberField>(field);
+}
 
 struct PartyMember {
   std::string name;  // display text, 0-8 characters of the name code table
@@ -50,10 +79,9 @@ struct PartyMember {
   std::array<std::uint8_t, itemSlotCount> items{};
 };
 
-// The value of a numeric field (every field but name and items).
-std::uint32_t fieldValue(const PartyMember& member, Field field);
+std::uint32_t fieldValue(const PartyMember& member, NumberField field);
 // Sets a numeric field; the value must lie within the field's range.
-void setFieldValue(PartyMember& member, Field field, std::uint32_t value);
+void setFieldValue(PartyMember& member, NumberField field, std::uint32_t value);
 
 class Party {
  public:
@@ -65,12 +93,6 @@ class Party {
 
  private:
   std::array<PartyMember, lastSlot> members_{};
-};
-
-struct EditorState {
-  bool loaded = false;
-  MemberSlot currentSlot = firstSlot;
-  int currentRow = 3;
 };
 
 }  // namespace questmoor

@@ -51,8 +51,8 @@ std::vector<std::uint8_t> encodeParty(const Party& party) {
         std::ranges::copy(nameCodesOf(member), image.begin() + static_cast<std::ptrdiff_t>(offset));
       } else if (entry.field == Field::items) {
         std::ranges::copy(member.items, image.begin() + static_cast<std::ptrdiff_t>(offset));
-      } else {
-        writeNumber(image, offset, entry.width, fieldValue(member, entry.field));
+      } else if (const auto number = numberFieldOf(entry.field)) {
+        writeNumber(image, offset, entry.width, fieldValue(member, *number));
       }
     }
   }
@@ -71,34 +71,51 @@ void decodeParty(const std::vector<std::uint8_t>& image, Party& party) {
         member.name = decodeName(member.loadedNameCodes);
       } else if (entry.field == Field::items) {
         std::ranges::copy(bytes, member.items.begin());
-      } else {
-        setFieldValue(member, entry.field, readNumber(image, offset, entry.width));
+      } else if (const auto number = numberFieldOf(entry.field)) {
+        setFieldValue(member, *number, readNumber(image, offset, entry.width));
       }
     }
   }
   party.gold = static_cast<std::uint16_t>(readNumber(image, goldOffset, goldWidth));
 }
 
-void loadSaveState(const SaveStateFile& file, Party& party, EditorState& state) {
+std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file) {
   std::vector<std::uint8_t> image(saveStateExtent, 0);
   for (const ByteRun& run : fieldRuns(readGapAllowance)) {
     const auto bytes = file.readRange(run.offset, run.length);
     std::ranges::copy(bytes, image.begin() + static_cast<std::ptrdiff_t>(run.offset));
   }
-  Party loadedParty;
-  decodeParty(image, loadedParty);
-  party = loadedParty;
-  state.loaded = true;
+  return image;
 }
 
-void writeSaveState(SaveStateFile& file, const Party& party) {
-  const std::vector<std::uint8_t> image = encodeParty(party);
+bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  for (const ByteRun& run : fieldRuns(0)) {
+    const auto from = static_cast<std::ptrdiff_t>(run.offset);
+    const auto to = static_cast<std::ptrdiff_t>(run.end());
+    if (!std::equal(a.begin() + from, a.begin() + to, b.begin() + from)) return false;
+  }
+  return true;
+}
+
+void loadSaveState(const SaveStateFile& file, Party& party) {
+  Party loadedParty;
+  decodeParty(readFieldImage(file), loadedParty);
+  party = loadedParty;
+}
+
+std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party) {
+  std::vector<std::uint8_t> image = encodeParty(party);
   file.extendWithZeros(saveStateExtent);
+  // Every block under the bytes to be written is taken now, so a full disk stops the save here,
+  // before any field changes, in a sparse file too.
+  for (const ByteRun& span : fieldRuns(readGapAllowance)) file.allocate(span.offset, span.length);
   const auto fieldBytes = [&](const ByteRun& run) { return std::span(image).subspan(run.offset, run.length); };
   for (const ByteRun& run : fieldRuns(0)) file.write(run.offset, fieldBytes(run));
   file.sync();
-  // Read back what the disk now holds; a device that swallows writes must not pass for a save.
+  // Read back what the disk now holds, not what the page cache remembers: a device that
+  // swallows writes must not pass for a save.
   for (const ByteRun& span : fieldRuns(readGapAllowance)) {
+    file.dropCachedPages(span.offset, span.length);
     const auto stored = file.readExisting(span.offset, span.length);
     for (const ByteRun& run : fieldRuns(0)) {
       if (run.offset < span.offset || run.end() > span.end()) continue;
@@ -108,6 +125,7 @@ void writeSaveState(SaveStateFile& file, const Party& party) {
       }
     }
   }
+  return image;
 }
 
 }  // namespace questmoor

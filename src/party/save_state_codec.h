@@ -15,11 +15,17 @@ std::vector<std::uint8_t> encodeParty(const Party& party);
 // The party from file bytes indexed by offset (at least up to the end of the gold).
 void decodeParty(const std::vector<std::uint8_t>& image, Party& party);
 
-// Reads every field of all twelve slots and the gold, and sets loaded. Throws a Failure.
-void loadSaveState(const SaveStateFile& file, Party& party, EditorState& state);
+// The bytes of every field as the file holds them now, indexed by offset. Throws a Failure.
+std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file);
+// Two images hold the same bytes in every field.
+bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
-// Writes every field of all twelve slots and the gold, syncs and reads them back. Throws a Failure
-// and leaves the party as it was when anything goes wrong; returns only after a checked save.
-void writeSaveState(SaveStateFile& file, const Party& party);
+// Reads every field of all twelve slots and the gold. Throws a Failure.
+void loadSaveState(const SaveStateFile& file, Party& party);
+
+// Writes every field of all twelve slots and the gold, syncs and reads them back, and gives the
+// image written. Throws a Failure and leaves the party as it was when anything goes wrong;
+// returns only after a checked save.
+std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party);
 
 }  // namespace questmoor

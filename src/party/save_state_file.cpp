@@ -38,14 +38,18 @@ SaveStateFile SaveStateFile::open(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
   const std::string path(name);
   int descriptor = openWith(path, O_RDWR | O_CREAT);
+  bool writable = true;
   if (descriptor < 0) {
     const int firstError = errno;
     if (!refusesAccess(firstError)) failWithErrno(firstError);
     descriptor = openWith(path, O_WRONLY);
-    if (descriptor < 0) descriptor = openWith(path, O_RDONLY);
+    if (descriptor < 0) {
+      writable = false;
+      descriptor = openWith(path, O_RDONLY);
+    }
     if (descriptor < 0) failWithErrno(firstError);
   }
-  SaveStateFile file(descriptor);
+  SaveStateFile file(descriptor, writable);
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) failWithErrno(errno);
   if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
@@ -54,13 +58,35 @@ SaveStateFile SaveStateFile::open(std::string_view name) {
   return file;
 }
 
+std::optional<SaveStateFile> SaveStateFile::reopenForWriting(std::string_view name) {
+  const int descriptor = openWith(std::string(name), O_RDWR);
+  if (descriptor < 0) return std::nullopt;
+  SaveStateFile file(descriptor, true);
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+std::optional<FileIdentity> SaveStateFile::identityOfName(std::string_view name) {
+  struct stat status {};
+  if (::stat(std::string(name).c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size)};
+}
+
+FileIdentity SaveStateFile::identity() const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) failWithErrno(errno);
+  return FileIdentity{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size)};
+}
+
 SaveStateFile::SaveStateFile(SaveStateFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), writable_(other.writable_) {}
 
 SaveStateFile& SaveStateFile::operator=(SaveStateFile&& other) noexcept {
   if (this != &other) {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = std::exchange(other.descriptor_, -1);
+    writable_ = other.writable_;
   }
   return *this;
 }
@@ -137,6 +163,22 @@ void SaveStateFile::sync() {
   // Devices and some file systems cannot sync; the read-back that follows still checks the bytes.
   if (errno == EINVAL || errno == EROFS || errno == ENOTSUP) return;
   failWithErrno(errno);
+}
+
+void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
+  int result = 0;
+  do {
+    result = ::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, toOffset(offset), toOffset(length));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return;
+  // Not every file system or kind of file can: there the zeros written up to the last field
+  // already took the blocks a short file needed.
+  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) failWithErrno(errno);
+}
+
+void SaveStateFile::dropCachedPages(std::size_t offset, std::size_t length) {
+  // Advice only: where the system cannot follow it, the read-back reads what it can.
+  (void)::posix_fadvise(descriptor_, toOffset(offset), toOffset(length), POSIX_FADV_DONTNEED);
 }
 
 }  // namespace questmoor

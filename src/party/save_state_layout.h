@@ -18,7 +18,8 @@ struct FieldLayout {
 
 inline constexpr MemberSlot firstLowSlot = 5;
 
-inline constexpr std::array<FieldLayout, 13> saveStateLayout{{
+// Indexed by Field.
+inline constexpr std::array<FieldLayout, fieldCount> saveStateLayout{{
     {Field::strength, 1, 9988, 230},
     {Field::agility, 1, 9992, 242},
     {Field::intelligence, 1, 9996, 254},
@@ -39,12 +40,15 @@ inline constexpr std::size_t goldWidth = 2;
 // One past the last byte the editor reads or writes.
 inline constexpr std::size_t saveStateExtent = goldOffset + goldWidth;
 
-constexpr const FieldLayout& layoutOf(Field field) {
-  for (const auto& entry : saveStateLayout) {
-    if (entry.field == field) return entry;
+// Every field appears once, at its own index, so looking one up cannot miss.
+static_assert([] {
+  for (std::size_t i = 0; i < saveStateLayout.size(); ++i) {
+    if (static_cast<std::size_t>(saveStateLayout[i].field) != i) return false;
   }
-  return saveStateLayout.front();  // unreachable: every field has an entry
-}
+  return true;
+}());
+
+constexpr const FieldLayout& layoutOf(Field field) { return saveStateLayout[static_cast<std::size_t>(field)]; }
 
 // The first byte of a field of a member: for names the first character, for items item slot 1.
 constexpr std::size_t offsetOf(Field field, MemberSlot slot) {

@@ -6,18 +6,20 @@
 
 namespace questmoor {
 
-int Editor::run() {
-  int status = 0;
+ExitStatus Editor::run(std::optional<std::string_view> fileName) {
+  ExitStatus status = ExitStatus::done;
   try {
     console.setColour(15);
     party.clear();
     state = EditorState{};
+    if (fileName) loadFile(*this, *fileName);
     runMainMenu(*this);
     showExitScreen(*this);
+    if (lastSaveFailed) status = ExitStatus::saveFailed;
   } catch (const Failure& failure) {
-    status = console.reportFailure(failure.text());
+    console.reportFailure(failure.text());
+    status = ExitStatus::failureReport;
   }
-  file.reset();
   console.finish();
   return status;
 }

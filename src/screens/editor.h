@@ -1,12 +1,14 @@
-// The editor: the program-wide objects (party, state, open file, console) and its run.
+// The editor: the program-wide objects (party, state, open save state, console) and its run.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "common/exit_status.h"
 #include "console/console.h"
+#include "party/open_save_state.h"
 #include "party/party.h"
-#include "party/save_state_file.h"
+#include "screens/editor_state.h"
 
 namespace questmoor {
 
@@ -15,13 +17,18 @@ inline constexpr std::string_view creditLine = "Written by the Questmoor Savesta
 struct Editor {
   explicit Editor(Terminal& terminal) : console(terminal) {}
 
-  // Runs from start-up to the goodbye (exit status 0) or to a failure report (255).
-  int run();
+  // Runs from start-up to the goodbye or to a failure report. With a file name, that file is
+  // loaded first, as if typed at the load prompt.
+  ExitStatus run(std::optional<std::string_view> fileName = std::nullopt);
+
+  bool loaded() const { return saveState.has_value(); }
 
   Console console;
   Party party;
   EditorState state;
-  std::optional<SaveStateFile> file;
+  std::optional<OpenSaveState> saveState;
+  // The last save asked for failed and none has gone through since.
+  bool lastSaveFailed = false;
 };
 
 }  // namespace questmoor

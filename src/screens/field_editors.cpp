@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/utf8.h"
-#include "console/keys.h"
 #include "party/name_codes.h"
+#include "screens/list_cursor.h"
 #include "screens/screens.h"
 #include "screens/sheet_rows.h"
 #include "tables/class_names.h"
@@ -23,7 +23,6 @@ void clearRowFrom(Console& console, int row, int column) {
 PartyMember& currentMember(Editor& editor) { return editor.party.member(editor.state.currentSlot); }
 
 constexpr int itemListLines = 9;
-constexpr int lastItemTop = itemCount - itemListLines;  // 247: the last window ends at "nothing"
 
 }  // namespace
 
@@ -34,7 +33,9 @@ void editName(Editor& editor) {
     console.moveTo(5, 25);
     console.print("New name, invalid char. will be replaced with space: ", LineEnd::yes);
     clearRowFrom(console, 6, 35);
-    answer = console.readLine("");
+    const auto typed = console.readLine("");
+    if (!typed) continue;  // cut at the cap: asked again
+    answer = *typed;
     const std::size_t length = decodeUtf8(answer).size();
     if (length >= 1 && length <= static_cast<std::size_t>(nameLength)) break;
   }
@@ -47,24 +48,20 @@ void pickClass(Editor& editor) {
     console.moveTo(code + 1, 40);
     console.print(classLabel(code), LineEnd::yes);
   }
-  int p = 1;
+  ListCursor cursor(classCount, classCount);
+  const auto rowOf = [&] { return cursor.selected() + 1; };
   for (;;) {
-    console.moveTo(p, 38);
+    console.moveTo(rowOf(), 38);
     console.print(cursorGlyph);
-    const std::string key = console.waitKey();
-    if (key == key::up && p > 1) {
-      console.moveTo(p, 38);
+    const Key key = console.waitKey();
+    if (key.is(KeyName::enter)) break;  // Esc too is ignored: the picker has no cancel
+    const int oldRow = rowOf();
+    if (cursor.apply(key) != ListCursor::Change::none) {
+      console.moveTo(oldRow, 38);
       console.print(" ");
-      --p;
-    } else if (key == key::down && p < classCount) {
-      console.moveTo(p, 38);
-      console.print(" ");
-      ++p;
-    } else if (key == key::enter) {
-      break;
     }
   }
-  currentMember(editor).sexClass = static_cast<std::uint8_t>(p - 1);
+  currentMember(editor).sexClass = static_cast<std::uint8_t>(cursor.selected());
 }
 
 void editNumber(Editor& editor) {
@@ -81,7 +78,7 @@ void editNumber(Editor& editor) {
     if (answer < limit && answer >= 0 && std::floor(answer) == answer) break;
   }
   const auto value = static_cast<std::uint32_t>(answer);
-  if (row.partyGold) {
+  if (row.kind == FieldKind::gold) {
     editor.party.gold = static_cast<std::uint16_t>(value);
   } else {
     setFieldValue(currentMember(editor), row.field, value);
@@ -97,40 +94,31 @@ void pickItem(Editor& editor) {
     }
   };
   clearArea(12, 26);
-  int p = 1;
-  int top = 0;
+  ListCursor cursor(itemCount, itemListLines);
+  const auto cursorRow = [&] { return cursor.line() + 2; };
   for (;;) {
-    console.moveTo(p + 1, 32);
+    console.moveTo(cursorRow(), 32);
     console.print(cursorGlyph);
     for (int i = 0; i < itemListLines; ++i) {
       console.moveTo(2 + i, 34);
-      console.print(itemLabel(top + i), LineEnd::yes);
+      console.print(itemLabel(cursor.top() + i), LineEnd::yes);
     }
-    const std::string key = console.waitKey();
-    if (key == key::up && p == 1) {
-      if (top > 0) {
-        --top;
+    const Key key = console.waitKey();
+    if (key.is(KeyName::enter)) break;
+    const int oldRow = cursorRow();
+    switch (cursor.apply(key)) {
+      case ListCursor::Change::scrolled:
         clearArea(10, 38);
-      }
-    } else if (key == key::down && p == itemListLines) {
-      if (top < lastItemTop) {
-        ++top;
-        clearArea(10, 38);
-      }
-    } else if (key == key::up && p > 1) {
-      console.moveTo(p + 1, 32);
-      console.print(" ");
-      --p;
-    } else if (key == key::down && p < itemListLines) {
-      console.moveTo(p + 1, 32);
-      console.print(" ");
-      ++p;
-    } else if (key == key::enter) {
-      break;
+        break;
+      case ListCursor::Change::moved:
+        console.moveTo(oldRow, 32);
+        console.print(" ");
+        break;
+      case ListCursor::Change::none: break;
     }
   }
   const int slot = itemSlotOf(editor.state.currentRow);
-  currentMember(editor).items[static_cast<std::size_t>(slot - 1)] = static_cast<std::uint8_t>(top + p - 1);
+  currentMember(editor).items[static_cast<std::size_t>(slot - 1)] = static_cast<std::uint8_t>(cursor.selected());
 }
 
 }  // namespace questmoor

@@ -1,38 +1,55 @@
-// Loading and saving from the main menu: the folder listing, the file prompt, the confirmation.
+// The load dialog: the folder listing, the file prompt, and opening and loading the file.
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
 #include "common/failure.h"
-#include "party/save_state_codec.h"
+#include "common/utf8.h"
+#include "screens/directory_listing.h"
 #include "screens/screens.h"
 
 namespace questmoor {
+namespace {
+
+// The current folder, its entries in 18-column cells, and the free space of its disk.
+void listFiles(Console& console) {
+  std::string path(4096, '\0');
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) failWithErrno(errno);
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find('\0'));
+  console.print(path, LineEnd::yes);
+  for (const DirectoryEntry& entry : readDirectory(".")) {
+    const std::string cell = listingCell(entry);
+    const int width = static_cast<int>(textWidth(cell));
+    const ScreenModel& screen = console.screen();
+    if (screen.column() != 1 && screen.column() + width - 1 > screenColumns) console.print("", LineEnd::yes);
+    console.print(cell);
+  }
+  if (console.screen().column() != 1) console.print("", LineEnd::yes);
+  struct statvfs disk {};
+  if (::statvfs(".", &disk) != 0) failWithErrno(errno);
+  console.printNumber(static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize));
+  console.print("Bytes free", LineEnd::yes);
+}
+
+}  // namespace
+
+void loadFile(Editor& editor, std::string_view name) {
+  editor.saveState = OpenSaveState::load(name, editor.party);
+}
 
 void runLoadDialog(Editor& editor) {
   Console& console = editor.console;
   console.clearScreen();
-  console.listFiles();
-  const std::string name = console.readLine("Load what file");
-  editor.file = SaveStateFile::open(name);
-  loadSaveState(*editor.file, editor.party, editor.state);
-}
-
-void saveFromMenu(Editor& editor) {
-  Console& console = editor.console;
-  bool saved = false;
-  std::string outcome;
-  try {
-    writeSaveState(*editor.file, editor.party);
-    saved = true;
-    outcome = "Save complete! press  buttons!";
-  } catch (const Failure& failure) {
-    // The edits stay in memory: the user can make room and save again, or leave.
-    outcome = failure.text();
-  }
-  console.moveTo(15, 15);
-  console.print(outcome);
-  if (!saved) {
-    console.moveTo(16, 15);
-    console.print("The save did not finish. Your changes are kept; press a key.");
-  }
-  console.waitKey();
+  listFiles(console);
+  // A name that reached the prompt's cap may be cut: never open a different file than typed.
+  const auto name = console.readLine("Load what file", pathAnswerCap);
+  if (!name) throw Failure(message::badFileName);
+  loadFile(editor, *name);
 }
 
 }  // namespace questmoor

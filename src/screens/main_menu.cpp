@@ -1,5 +1,4 @@
 // The main menu: four choices, greyed while unavailable, and the goodbye screen.
-#include "console/keys.h"
 #include "screens/screens.h"
 
 namespace questmoor {
@@ -14,7 +13,7 @@ constexpr int yellow = 14;
 
 void drawMainMenu(Editor& editor) {
   Console& console = editor.console;
-  const bool loaded = editor.state.loaded;
+  const bool loaded = editor.loaded();
   console.clearScreen();
   console.setColour(loaded ? darkGrey : brightWhite);
   console.moveTo(7, 28);
@@ -39,26 +38,26 @@ void drawMainMenu(Editor& editor) {
 void runMainMenu(Editor& editor) {
   for (;;) {
     drawMainMenu(editor);
-    std::string choice;
+    Key choice;
     do {
       choice = editor.console.waitKey();
-    } while (choice.size() != 1 || choice < "1" || choice > "4");
-    const bool loaded = editor.state.loaded;
-    if (choice == "2") {
+    } while (!choice.isCharacter() || choice.character < U'1' || choice.character > U'4');
+    const bool loaded = editor.loaded();
+    if (choice.character == U'2') {
       if (loaded) {
         saveFromMenu(editor);
       } else {
         editor.console.beep();
       }
-    } else if (choice == "4") {
+    } else if (choice.character == U'4') {
       return;
-    } else if (choice == "1") {
+    } else if (choice.character == U'1') {
       if (loaded) {
         editor.console.beep();
       } else {
         runLoadDialog(editor);
       }
-    } else if (choice == "3") {
+    } else if (choice.character == U'3') {
       if (loaded) {
         runMemberList(editor);
       } else {

@@ -1,5 +1,5 @@
 // The member list: twelve names with a cursor; Enter opens the sheet of the chosen member.
-#include "console/keys.h"
+#include "screens/list_cursor.h"
 #include "screens/screens.h"
 
 namespace questmoor {
@@ -23,26 +23,23 @@ void drawMemberList(Editor& editor) {
 void runMemberList(Editor& editor) {
   Console& console = editor.console;
   MemberSlot& slot = editor.state.currentSlot;
+  constexpr int slots = lastSlot - firstSlot + 1;
   for (;;) {
     drawMemberList(editor);
-    std::string key;
+    ListCursor cursor(slots, slots, slot - firstSlot);
+    Key key;
     for (;;) {
       console.moveTo(rowOf(slot), cursorColumn);
       console.print(cursorGlyph);
       key = console.waitKey();
-      if (key == key::up && slot > firstSlot) {
+      if (key.is(KeyName::enter) || key.is(KeyName::escape)) break;
+      if (cursor.apply(key) != ListCursor::Change::none) {
         console.moveTo(rowOf(slot), cursorColumn);
         console.print(" ");
-        --slot;
-      } else if (key == key::down && slot < lastSlot) {
-        console.moveTo(rowOf(slot), cursorColumn);
-        console.print(" ");
-        ++slot;
-      } else if (key == key::enter || key == key::escape) {
-        break;
+        slot = firstSlot + cursor.selected();
       }
     }
-    if (key == key::escape) return;
+    if (key.is(KeyName::escape)) return;
     showSheet(editor);
     runEditMenu(editor);
   }

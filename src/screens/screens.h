@@ -1,6 +1,8 @@
 // Every screen of the editor, each a loop over the console that returns to its caller.
 #pragma once
 
+#include <string_view>
+
 #include "screens/editor.h"
 
 namespace questmoor {
@@ -12,6 +14,8 @@ void showExitScreen(Editor& editor);
 
 // Lists the folder, asks for a file name, opens it and loads the party.
 void runLoadDialog(Editor& editor);
+// Opens a file by name and loads the party from it. Throws a Failure.
+void loadFile(Editor& editor, std::string_view name);
 // Saves the party into the loaded file and confirms, or shows why it could not.
 void saveFromMenu(Editor& editor);
 

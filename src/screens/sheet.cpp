@@ -1,7 +1,7 @@
 // The character sheet of one member and the edit menu that walks its rows.
 #include <string>
 
-#include "console/keys.h"
+#include "screens/list_cursor.h"
 #include "screens/screens.h"
 #include "screens/sheet_rows.h"
 #include "tables/class_names.h"
@@ -35,7 +35,10 @@ void showSheet(Editor& editor) {
         console.print(classText(member.sexClass), LineEnd::yes);
         break;
       case FieldKind::number:
-        console.printNumber(row.partyGold ? editor.party.gold : fieldValue(member, row.field), LineEnd::yes);
+        console.printNumber(fieldValue(member, row.field), LineEnd::yes);
+        break;
+      case FieldKind::gold:
+        console.printNumber(editor.party.gold, LineEnd::yes);
         break;
       case FieldKind::item: {
         const int slot = itemSlotOf(row.row);
@@ -51,29 +54,26 @@ void showSheet(Editor& editor) {
 void runEditMenu(Editor& editor) {
   Console& console = editor.console;
   int& row = editor.state.currentRow;
-  row = 3;
+  row = firstEditRow;
+  ListCursor cursor(lastSheetRow - firstSheetRow + 1, lastSheetRow - firstSheetRow + 1, row - firstSheetRow);
   for (;;) {
     console.moveTo(row, editCursorColumn);
     console.print(cursorGlyph);
-    const std::string key = console.waitKey();
-    if (key == key::up && row > firstSheetRow) {
-      console.moveTo(row, editCursorColumn);
-      console.print(" ");
-      --row;
-    } else if (key == key::down && row < lastSheetRow) {
-      console.moveTo(row, editCursorColumn);
-      console.print(" ");
-      ++row;
-    } else if (key == key::enter) {
+    const Key key = console.waitKey();
+    if (key.is(KeyName::escape)) return;
+    if (key.is(KeyName::enter)) {
       switch (sheetRow(row).kind) {
         case FieldKind::name: editName(editor); break;
-        case FieldKind::number: editNumber(editor); break;
+        case FieldKind::number:
+        case FieldKind::gold: editNumber(editor); break;
         case FieldKind::item: pickItem(editor); break;
         case FieldKind::sexClass: pickClass(editor); break;
       }
       showSheet(editor);
-    } else if (key == key::escape) {
-      return;
+    } else if (cursor.apply(key) != ListCursor::Change::none) {
+      console.moveTo(row, editCursorColumn);
+      console.print(" ");
+      row = firstSheetRow + cursor.selected();
     }
   }
 }

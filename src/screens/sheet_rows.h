@@ -9,15 +9,14 @@
 
 namespace questmoor {
 
-enum class FieldKind { name, sexClass, number, item };
+enum class FieldKind { name, sexClass, number, gold, item };
 
 struct SheetRow {
   int row;
   std::string_view label;
   FieldKind kind;
-  Field field;          // for gold, which belongs to the party, unused
-  bool partyGold;
-  std::uint32_t limit;  // numbers only: answers must stay below it
+  NumberField field;    // for number rows
+  std::uint32_t limit;  // number and gold rows: answers must stay below it
 };
 
 inline constexpr int firstSheetRow = 2;
@@ -25,27 +24,35 @@ inline constexpr int lastSheetRow = 22;
 inline constexpr int firstItemRow = 15;
 inline constexpr int labelColumn = 7;
 
-inline constexpr std::array<SheetRow, 21> sheetRows = [] {
-  std::array<SheetRow, 21> rows{{
-      {2, "Name > > > >:", FieldKind::name, Field::name, false, 0},
-      {3, "Sex/Class   :", FieldKind::sexClass, Field::sexClass, false, 0},
-      {4, "Strength    :", FieldKind::number, Field::strength, false, 256},
-      {5, "Agility     :", FieldKind::number, Field::agility, false, 256},
-      {6, "Intelligence:", FieldKind::number, Field::intelligence, false, 256},
-      {7, "Luck        :", FieldKind::number, Field::luck, false, 256},
-      {8, "Vitality    :", FieldKind::number, Field::vitality, false, 256},
-      {9, "Current HP  :", FieldKind::number, Field::currentHp, false, 1000},
-      {10, "Current MP  :", FieldKind::number, Field::currentMp, false, 1000},
-      {11, "Maximum HP  :", FieldKind::number, Field::maximumHp, false, 1000},
-      {12, "Maximum MP  :", FieldKind::number, Field::maximumMp, false, 1000},
-      {13, "Experience  :", FieldKind::number, Field::experience, false, 10000000},
-      {14, "Group Gold  :", FieldKind::number, Field::items, true, 65536},
+inline constexpr std::array<SheetRow, lastSheetRow - firstSheetRow + 1> sheetRows = [] {
+  std::array<SheetRow, lastSheetRow - firstSheetRow + 1> rows{{
+      {2, "Name > > > >:", FieldKind::name, {}, 0},
+      {3, "Sex/Class   :", FieldKind::sexClass, {}, 0},
+      {4, "Strength    :", FieldKind::number, NumberField::strength, 256},
+      {5, "Agility     :", FieldKind::number, NumberField::agility, 256},
+      {6, "Intelligence:", FieldKind::number, NumberField::intelligence, 256},
+      {7, "Luck        :", FieldKind::number, NumberField::luck, 256},
+      {8, "Vitality    :", FieldKind::number, NumberField::vitality, 256},
+      {9, "Current HP  :", FieldKind::number, NumberField::currentHp, 1000},
+      {10, "Current MP  :", FieldKind::number, NumberField::currentMp, 1000},
+      {11, "Maximum HP  :", FieldKind::number, NumberField::maximumHp, 1000},
+      {12, "Maximum MP  :", FieldKind::number, NumberField::maximumMp, 1000},
+      {13, "Experience  :", FieldKind::number, NumberField::experience, 10000000},
+      {14, "Group Gold  :", FieldKind::gold, {}, 65536},
   }};
   for (int row = firstItemRow; row <= lastSheetRow; ++row) {
-    rows[static_cast<std::size_t>(row - firstSheetRow)] = {row, "Item Slot", FieldKind::item, Field::items, false, 0};
+    rows[static_cast<std::size_t>(row - firstSheetRow)] = {row, "Item Slot", FieldKind::item, {}, 0};
   }
   return rows;
 }();
+
+// Entry i is screen row 2 + i, so a row is found by its index.
+static_assert([] {
+  for (std::size_t i = 0; i < sheetRows.size(); ++i) {
+    if (sheetRows[i].row != firstSheetRow + static_cast<int>(i)) return false;
+  }
+  return true;
+}());
 
 constexpr const SheetRow& sheetRow(int row) { return sheetRows.at(static_cast<std::size_t>(row - firstSheetRow)); }
 

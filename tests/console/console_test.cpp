@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 
 #include "common/failure.h"
-#include "console/directory_listing.h"
-#include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -67,7 +66,7 @@ TEST(Console, ReadLineEchoesEditsAndAsksAgainBelow) {
   c.terminal.press(key::up);  // ignored while typing
   c.terminal.typeLine("  ok");
   c.console.moveTo(6, 35);
-  const std::string answer = c.console.readLine("Load what file");
+  const auto answer = c.console.readLine("Load what file");
   EXPECT_EQ(answer, "xy  ok");
   EXPECT_EQ(c.row(6), std::string(34, ' ') + "Load what file? a,b");
   EXPECT_EQ(c.row(7), "Redo from start");
@@ -91,13 +90,63 @@ TEST(Console, ReadNumberRefusesTextAndOverflow) {
   EXPECT_EQ(c.row(11), "?  42");
 }
 
-TEST(Console, LongAnswerWrapsAndIsCapped) {
+TEST(Console, AnswerAtItsCapIsRefusedNeverCut) {
+  struct Case {
+    std::string typed;
+    AnswerCap cap;
+    bool refused;
+    int bells;
+  };
+  const Case cases[] = {
+      {std::string(254, 'q'), typedAnswerCap, false, 0},
+      {std::string(255, 'q'), typedAnswerCap, true, 0},     // fills the cap: may have been cut
+      {std::string(300, 'q'), typedAnswerCap, true, 1},     // one bell for the whole burst
+      {std::string(5000, 'p'), pathAnswerCap, true, 1},
+      {std::string(4095, 'p'), pathAnswerCap, false, 0},
+      {std::string(1400, 'q') + "\b\b", typedAnswerCap, true, 1},  // dropped keys are not undone
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.typed.size() << " typed, cap " << k.cap.characters);
+    ConsoleOn c;
+    for (const char ch : k.typed) c.terminal.press(ch == '\b' ? key::backspace : characterKey(static_cast<char32_t>(ch)));
+    c.terminal.press(key::enter);
+    c.console.moveTo(24, 1);
+    const auto answer = c.console.readLine("", k.cap);
+    EXPECT_EQ(!answer.has_value(), k.refused);
+    if (answer) {
+      EXPECT_EQ(*answer, k.typed);
+    }
+    EXPECT_EQ(c.terminal.bells(), k.bells);
+  }
+}
+
+TEST(Console, NumberAtTheCapIsAskedAgain) {
   ConsoleOn c;
-  c.terminal.typeLine(std::string(300, 'q'));
-  c.console.moveTo(24, 1);
-  const std::string answer = c.console.readLine("");
-  EXPECT_EQ(answer, std::string(255, 'q'));
-  EXPECT_EQ(c.terminal.bells(), 45);
+  c.terminal.typeLine(std::string(255, '1'));
+  c.terminal.typeLine("7");
+  c.console.moveTo(3, 1);
+  EXPECT_EQ(c.console.readNumber(""), 7);
+  EXPECT_EQ(c.row(7), "Redo from start");
+}
+
+TEST(Console, TypedAnswerTakesBadBytesAsQuestionMarksAndBackspacesWhatIsSeen) {
+  setlocale(LC_CTYPE, "C.UTF-8");
+  ConsoleOn c;
+  c.terminal.press("\u0301");  // a mark typed first has nothing to mark: neither shown nor used
+  c.terminal.press(characterKey('A'));
+  c.terminal.press(key::invalid);
+  c.terminal.press("日本");
+  c.terminal.press(key::backspace);  // removes 本, two columns
+  c.terminal.press("e\u0301");        // e and a combining acute: one character on the screen
+  c.terminal.press(key::backspace);  // removes both
+  c.terminal.press("\u0301");         // a mark goes on the character before it, 日
+  c.terminal.press(key::enter);
+  c.console.moveTo(2, 1);
+  const auto answer = c.console.readLine("");
+  setlocale(LC_CTYPE, "C");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(*answer, "A?日\u0301");
+  EXPECT_EQ(c.row(2), "? A?日\u0301") << "the screen shows exactly the answer";
 }
 
 TEST(Console, ReportFailureWaitsForAKeyOnlyForAPerson) {
@@ -105,57 +154,18 @@ TEST(Console, ReportFailureWaitsForAKeyOnlyForAPerson) {
   person.terminal.press("x");
   person.console.moveTo(3, 10);
   person.console.print("half a row");
-  EXPECT_EQ(person.console.reportFailure("Path not found"), 255);
+  person.console.reportFailure("Path not found");
   EXPECT_EQ(person.row(4), "Path not found");
   EXPECT_EQ(person.row(5), "Hit any key to return to system");
   EXPECT_EQ(person.terminal.keysLeft(), 0u);
 
-  ScriptedTerminal script({"x"}, false);
+  ScriptedTerminal script(false);
+  script.press("x");
   Console console(script);
-  EXPECT_EQ(console.reportFailure("Disk full"), 255);
+  console.reportFailure("Disk full");
   EXPECT_EQ(console.screen().rowText(1), "Disk full");
   EXPECT_EQ(console.screen().rowText(2), "");
   EXPECT_EQ(script.keysLeft(), 1u) << "no key wait when redirected";
-}
-
-TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
-  struct Case {
-    DirectoryEntry entry;
-    std::string cell;
-  };
-  const Case cases[] = {
-      {{"game.sav", false}, "game    .sav      "},
-      {{"saves", true}, "saves       <DIR> "},
-      {{".", true}, ".           <DIR> "},
-      {{"..", true}, "..          <DIR> "},
-      {{"a.b", false}, "a       .b        "},
-      {{"notes", false}, "notes             "},
-      {{"a long name.sav", false}, "a long name.sav                     "},
-      {{"longername", true}, "longername  <DIR> "},
-      {{"a much longer folder", true}, "a much longer folder          <DIR> "},
-      {{".hidden", false}, ".hidden           "},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(listingCell(c.entry), c.cell) << c.entry.name;
-    EXPECT_EQ(listingCell(c.entry).size() % 18, 0u) << c.entry.name;
-  }
-}
-
-TEST(DirectoryListing, ListsTheFolderFourToARowThenFreeSpace) {
-  testing::TempDir dir;
-  for (const char* name : {"b.sav", "a.sav", "c.sav", "d.sav", "e.sav"}) testing::writeBytes(dir.file(name), {});
-  std::filesystem::create_directory(dir.file("old"));
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir.path());
-  ConsoleOn c;
-  c.console.listFiles();
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(c.row(1), std::filesystem::canonical(dir.path()).string());
-  EXPECT_EQ(c.row(2), ".           <DIR> ..          <DIR> a       .sav      b       .sav");
-  EXPECT_EQ(c.row(3), "c       .sav      d       .sav      e       .sav      old         <DIR>");
-  EXPECT_TRUE(c.row(4).ends_with(" Bytes free")) << c.row(4);
-  EXPECT_EQ(c.row(4)[0], ' ');
-  EXPECT_EQ(c.console.screen().row(), 5);
 }
 
 }  // namespace

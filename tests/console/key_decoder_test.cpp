@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
+#include <chrono>
 
 namespace questmoor {
 namespace {
 
 // Feeds each chunk in turn, taking the keys complete so far; settles at the end.
-std::vector<std::string> decode(std::vector<std::string> chunks) {
+std::vector<Key> decode(std::vector<std::string> chunks) {
   KeyDecoder decoder;
-  std::vector<std::string> keys;
+  std::vector<Key> keys;
   for (const auto& chunk : chunks) {
     decoder.feed(chunk);
     while (auto key = decoder.next(false)) keys.push_back(*key);
@@ -20,11 +20,13 @@ std::vector<std::string> decode(std::vector<std::string> chunks) {
   return keys;
 }
 
+Key c(char32_t character) { return characterKey(character); }
+
 TEST(KeyDecoder, KnownSequences) {
-  const std::string up(key::up), down(key::down), enter(key::enter), esc(key::escape);
+  using namespace key;
   struct Case {
     std::vector<std::string> chunks;
-    std::vector<std::string> keys;
+    std::vector<Key> keys;
   };
   const Case cases[] = {
       {{"\r"}, {enter}},
@@ -33,21 +35,30 @@ TEST(KeyDecoder, KnownSequences) {
       {{"\r", "\n"}, {enter}},  // CR LF split between two reads is still one Enter
       {{"\r\r"}, {enter, enter}},
       {{"\n\n"}, {enter, enter}},
-      {{"\x1B[A\x1B[B"}, {up, down}},
-      {{"\x1BOA\x1BOB"}, {up, down}},
-      {{std::string("\0H\0P", 4)}, {up, down}},
+      {{"\x1B[A\x1B[B\x1B[C\x1B[D"}, {up, down, right, left}},
+      {{"\x1BOA\x1BOB\x1BOC\x1BOD"}, {up, down, right, left}},
+      {{"\x1B[H\x1B[F\x1BOH\x1BOF"}, {home, end, home, end}},
+      {{"\x1B[1~\x1B[4~\x1B[7~\x1B[8~"}, {home, end, home, end}},
+      {{"\x1B[5~\x1B[6~"}, {pageUp, pageDown}},
+      {{std::string("\0H\0P\0K\0M", 8)}, {up, down, left, right}},
+      {{std::string("\0I\0Q\0G\0O", 8)}, {pageUp, pageDown, home, end}},
       {{"\x1B[", "A"}, {up}},  // a sequence split between reads
-      {{"\x1B"}, {esc}},
-      {{"\x1B" "1"}, {esc, "1"}},
-      {{"\x1B\x1B"}, {esc, esc}},
-      {{"\x1B[C4"}, {"4"}},     // Right arrow does nothing
-      {{"\x1B[15~x"}, {"x"}},   // F5 does nothing
-      {{"\x7F\b"}, {std::string(key::backspace), std::string(key::backspace)}},
-      {{"\xC3\xA9"}, {"\xC3\xA9"}},
-      {{"\xC3", "\xA9"}, {"\xC3\xA9"}},
-      {{"\xE2\x98\xBC" "a"}, {"\xE2\x98\xBC", "a"}},
-      {{"\xFF" "a"}, {"a"}},    // not UTF-8: dropped
-      {{std::string("\0X1", 3)}, {"1"}},
+      {{"\x1B[5", "~"}, {pageUp}},
+      {{"\x1B"}, {escape}},
+      {{"\x1B" "1"}, {escape, c('1')}},
+      {{"\x1B\x1B"}, {escape, escape}},
+      {{"\x1B[15~x"}, {function, c('x')}},  // F5 is a key that does nothing
+      {{"\x1B[1;5C4"}, {function, c('4')}},  // Ctrl-Right too, never Esc and letters
+      {{std::string("\0X1", 3)}, {function, c('1')}},
+      {{"\x7F\b"}, {backspace, backspace}},
+      {{"\xC3\xA9"}, {c(U'\u00E9')}},
+      {{"\xC3", "\xA9"}, {c(U'\u00E9')}},
+      {{"\xE2\x98\xBC" "a"}, {c(U'\u263C'), c('a')}},
+      // A byte that starts no character is one invalid key and hides nothing after it.
+      {{"\xFF" "a"}, {invalid, c('a')}},
+      {{"\xE9" "ab"}, {invalid, c('a'), c('b')}},
+      {{"\xE9\xE9\xE9\r"}, {invalid, invalid, invalid, enter}},
+      {{"\xE2\x98"}, {invalid, invalid}},  // cut short by the end of input
   };
   for (const auto& c : cases) EXPECT_EQ(decode(c.chunks), c.keys) << ::testing::PrintToString(c.chunks);
 }
@@ -57,8 +68,21 @@ TEST(KeyDecoder, LoneEscapeWaitsOnlyUntilSettled) {
   decoder.feed("\x1B");
   EXPECT_EQ(decoder.next(false), std::nullopt) << "an Esc may still start an arrow";
   EXPECT_TRUE(decoder.holding());
-  EXPECT_EQ(decoder.next(true), std::string(key::escape));
+  EXPECT_TRUE(decoder.holdingEscape());
+  EXPECT_EQ(decoder.next(true), key::escape);
   EXPECT_FALSE(decoder.holding());
+}
+
+TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {
+  KeyDecoder decoder;
+  const std::string paste(1 << 20, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  decoder.feed(paste);
+  std::size_t keys = 0;
+  while (decoder.next(false)) ++keys;
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(keys, paste.size());
+  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
 }
 
 }  // namespace

@@ -32,13 +32,12 @@ Bytes randomBytes(std::mt19937& random, std::size_t length) {
 
 struct Loaded {
   Party party;
-  EditorState state;
 };
 
 Loaded loadFile(const std::filesystem::path& path) {
   Loaded loaded;
   const SaveStateFile file = SaveStateFile::open(path.string());
-  loadSaveState(file, loaded.party, loaded.state);
+  loadSaveState(file, loaded.party);
   return loaded;
 }
 
@@ -63,7 +62,6 @@ TEST(LoadSaveState, ReadsEveryKindOfFieldFromBothBlocks) {
 
   const Loaded loaded = loadFile(dir.file("game.sav"));
   const Party& party = loaded.party;
-  EXPECT_TRUE(loaded.state.loaded);
   EXPECT_EQ(party.member(1).currentHp, 999);
   EXPECT_EQ(party.member(2).maximumHp, 65535);
   EXPECT_EQ(party.member(3).currentMp, 32768);
@@ -85,7 +83,6 @@ TEST(LoadSaveState, EmptyFileLoadsAsEmptyParty) {
   TempDir dir;
   writeBytes(dir.file("empty.sav"), {});
   const Loaded loaded = loadFile(dir.file("empty.sav"));
-  EXPECT_TRUE(loaded.state.loaded);
   EXPECT_EQ(loaded.party.gold, 0);
   for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
     const PartyMember& m = loaded.party.member(slot);
@@ -106,8 +103,7 @@ TEST(WriteSaveState, ChangesExactlyTheEditedFieldBytes) {
 
   SaveStateFile file = SaveStateFile::open(dir.file("game.sav").string());
   Party party;
-  EditorState state;
-  loadSaveState(file, party, state);
+  loadSaveState(file, party);
   party.member(7).name = "Bo      ";
   party.member(5).strength = 99;
   party.member(12).experience = 9999999;
@@ -140,8 +136,7 @@ TEST(WriteSaveState, LoadThenSaveGivesBackTheSameBytes) {
     {
       SaveStateFile file = SaveStateFile::open(path.string());
       Party party;
-      EditorState state;
-      loadSaveState(file, party, state);
+      loadSaveState(file, party);
       writeSaveState(file, party);
     }
     Bytes expected = original;
@@ -153,8 +148,7 @@ TEST(WriteSaveState, LoadThenSaveGivesBackTheSameBytes) {
 TEST(WriteSaveState, FailureLeavesThePartyAsItWas) {
   SaveStateFile file = SaveStateFile::open("/dev/full");
   Party party;
-  EditorState state;
-  loadSaveState(file, party, state);
+  loadSaveState(file, party);
   party.member(3).luck = 42;
   party.gold = 1234;
   try {
@@ -170,8 +164,7 @@ TEST(WriteSaveState, FailureLeavesThePartyAsItWas) {
 TEST(WriteSaveState, NullDeviceFailsTheReadBack) {
   SaveStateFile file = SaveStateFile::open("/dev/null");
   Party party;
-  EditorState state;
-  loadSaveState(file, party, state);
+  loadSaveState(file, party);
   try {
     writeSaveState(file, party);
     FAIL() << "bytes that vanish must not count as saved";

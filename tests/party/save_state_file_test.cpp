@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <grp.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,8 +87,7 @@ std::string saveAsUnprivileged(const std::filesystem::path& path) {
       try {
         SaveStateFile file = SaveStateFile::open(path.string());
         Party party;
-        EditorState state;
-        loadSaveState(file, party, state);
+        loadSaveState(file, party);
         party.member(1).strength = 99;
         writeSaveState(file, party);
         result = "saved";
@@ -125,36 +123,50 @@ TEST(SaveStateFile, ReadOnlyFileLoadsButRefusesTheSave) {
 TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldOfAShortFileChanges) {
   TempDir dir;
   const auto mountPoint = dir.file("disk");
-  std::filesystem::create_directory(mountPoint);
-  if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=16k") != 0) {
-    GTEST_SKIP() << "cannot mount a small disk here";
-  }
+  const testing::ScratchDisk disk(mountPoint, "16k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
   const auto path = mountPoint / "short.sav";
   std::vector<std::uint8_t> original(300, 0x11);
   writeBytes(path, original);
-  // Fill the disk.
-  {
-    std::vector<std::uint8_t> block(4096, 0);
-    FILE* filler = std::fopen((mountPoint / "filler").c_str(), "wb");
-    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    if (filler) std::fclose(filler);
-  }
+  disk.fill();
   std::string result = "saved";
   try {
     SaveStateFile file = SaveStateFile::open(path.string());
     Party party;
-    EditorState state;
-    loadSaveState(file, party, state);
+    loadSaveState(file, party);
     party.member(5).strength = 99;  // byte 230 lies inside the short file
     writeSaveState(file, party);
   } catch (const Failure& failure) {
     result = std::string(failure.text());
   }
-  const auto after = readBytes(path);
-  ::umount(mountPoint.c_str());
   EXPECT_EQ(result, "Disk full");
-  EXPECT_EQ(after, original);
+  EXPECT_EQ(readBytes(path), original);
+}
+
+// A full size file whose blocks under the fields are holes: on a full disk no field may change,
+// in the low block (written first) or the high block.
+TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldOfASparseFileChanges) {
+  TempDir dir;
+  const auto mountPoint = dir.file("disk");
+  const testing::ScratchDisk disk(mountPoint, "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
+  const auto path = mountPoint / "sparse.sav";
+  writeBytes(path, {});
+  std::filesystem::resize_file(path, 10174);  // all of it a hole
+  disk.fill();
+  std::string result = "saved";
+  try {
+    SaveStateFile file = SaveStateFile::open(path.string());
+    Party party;
+    loadSaveState(file, party);
+    party.member(5).strength = 7;
+    party.member(1).strength = 9;
+    writeSaveState(file, party);
+  } catch (const Failure& failure) {
+    result = std::string(failure.text());
+  }
+  EXPECT_EQ(result, "Disk full");
+  EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>(10174, 0));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ std::vector<std::uint8_t> fixtureSaveState() {
   const auto put = [&](std::size_t offset, std::initializer_list<std::uint8_t> values) {
     std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
   };
-  // Slot 1 "Erdrick" + space: a hero with some of everything.
-  put(10076, {41, 28, 14, 28, 19, 13, 21, 63});
+  // Slot 1 "Brannoc" + space: a hero with some of everything.
+  put(10076, {38, 28, 11, 24, 24, 25, 13, 63});
   put(9988, {12});           // strength
   put(9992, {34});           // agility
   put(9996, {56});           // intelligence
@@ -37,10 +37,6 @@ std::vector<std::uint8_t> fixtureSaveState() {
 EditorHarness::EditorHarness() {
   savePath = dir.file("game.sav").string();
   writeBytes(savePath, fixtureSaveState());
-}
-
-void EditorHarness::press(std::string_view key, int times) {
-  for (int i = 0; i < times; ++i) terminal.press(key);
 }
 
 void EditorHarness::openSheet(MemberSlot slot) {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "console/key.h"
+#include "support/scripted_terminal.h"
 #include "screens/editor.h"
 #include "support/temp_dir.h"
 
@@ -22,12 +22,13 @@ struct EditorHarness {
   std::string savePath;
 
   EditorHarness();  // writes the fixture as game.sav
-  void press(std::string_view key, int times = 1);
+  void press(Key key, int times = 1) { terminal.press(key, times); }
+  void press(std::string_view text) { terminal.press(text); }
   void typeLine(std::string_view text) { terminal.typeLine(text); }
   void load() { press("1"); typeLine(savePath); }
   // Load, open the member list and the sheet of a slot.
   void openSheet(MemberSlot slot);
-  int run() { return editor.run(); }
+  ExitStatus run() { return editor.run(); }
   // The index of the frame shown when the next key pressed is waited for.
   std::size_t mark() const { return terminal.keysLeft(); }
 

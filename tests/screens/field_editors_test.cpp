@@ -75,13 +75,13 @@ TEST(NumberEditor, LimitsByRowAndRefusals) {
     h.run();
     EXPECT_EQ(textAt(h.frame(prompt), 6, 38), c.limitText);
     EXPECT_EQ(textAt(h.frame(last), 6, 38), c.limitText) << "asked again at the same place";
-    const Field field = [&] {
+    const NumberField field = [&] {
       switch (c.row) {
-        case 4: return Field::strength;
-        case 8: return Field::vitality;
-        case 9: return Field::currentHp;
-        case 12: return Field::maximumMp;
-        default: return Field::experience;
+        case 4: return NumberField::strength;
+        case 8: return NumberField::vitality;
+        case 9: return NumberField::currentHp;
+        case 12: return NumberField::maximumMp;
+        default: return NumberField::experience;
       }
     }();
     EXPECT_EQ(fieldValue(h.editor.party.member(7), field), c.value) << "row " << c.row;
@@ -187,7 +187,7 @@ TEST(Save, WritesTheEditsAndConfirms) {
   const std::size_t confirmation = h.mark();
   h.press("x");
   h.press("4");
-  ASSERT_EQ(h.run(), 0);
+  ASSERT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(textAt(h.frame(confirmation), 15, 15), "Save complete! press  buttons!");
   EXPECT_EQ(textAt(h.frame(confirmation), 7, 28), "1 Load") << "over the main menu";
   std::vector<std::uint8_t> expected = testing::fixtureSaveState();
@@ -216,11 +216,11 @@ TEST(Save, FailureShowsWhyAndKeepsTheEdits) {
   h.press(key::escape);
   h.press(key::escape);
   h.press("4");
-  ASSERT_EQ(h.run(), 0);
+  ASSERT_EQ(h.run(), ExitStatus::saveFailed) << "Exit after a failed save";
   EXPECT_EQ(textAt(h.frame(failure), 15, 15), "Disk full");
   EXPECT_EQ(textAt(h.frame(menu), 8, 28), "2 Save");
   EXPECT_EQ(textAt(h.frame(sheet), 4, 7), "Strength    : 77");
-  EXPECT_TRUE(h.editor.state.loaded);
+  EXPECT_TRUE(h.editor.loaded());
 }
 
 }  // namespace

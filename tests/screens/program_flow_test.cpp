@@ -18,7 +18,7 @@ const std::string glyph = "\xE2\x98\xBC";
 TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
   EditorHarness h;
   h.press("4");
-  EXPECT_EQ(h.run(), 0);
+  EXPECT_EQ(h.run(), ExitStatus::done);
   const ScreenModel& menu = h.frame(0);
   struct Item {
     int row, column;
@@ -44,15 +44,15 @@ TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
 
 TEST(MainMenu, BlockedChoicesBeepAndOtherKeysAreIgnored) {
   EditorHarness h;
-  for (const auto& key : {std::string("x"), std::string(key::up), std::string(key::enter),
-                         std::string(key::escape), std::string("0"), std::string("5")}) {
+  for (const Key key : {characterKey('x'), key::up, key::enter, key::escape, characterKey('0'),
+                        characterKey('5'), key::home, key::function, key::invalid}) {
     h.press(key);
   }
   EXPECT_EQ(h.terminal.bells(), 0);
   h.press("2");
   h.press("3");
   h.press("4");
-  EXPECT_EQ(h.run(), 0);
+  EXPECT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(h.terminal.bells(), 2);
   EXPECT_EQ(textAt(h.lastFrame(), 8, 28), "2 Save") << "the menu is redrawn after a beep";
   EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState()) << "nothing is written";
@@ -63,25 +63,22 @@ TEST(MainMenu, AfterALoadLoadIsGreyedAndBeeps) {
   h.load();
   h.press("1");
   h.press("4");
-  EXPECT_EQ(h.run(), 0);
+  EXPECT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(h.terminal.bells(), 1);
   const ScreenModel& menu = h.lastFrame();
   EXPECT_EQ(menu.cell(7, 28).colour, 8);
   EXPECT_EQ(menu.cell(8, 28).colour, 15);
   EXPECT_EQ(menu.cell(9, 28).colour, 15);
-  EXPECT_TRUE(h.editor.state.loaded);
+  EXPECT_TRUE(h.editor.loaded());
 }
 
 TEST(LoadDialog, ListsTheFolderAndAsksForTheFile) {
   EditorHarness h;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(h.dir.path());
+  const testing::WorkingDirectory inside(h.dir.path());
   h.press("1");
   h.typeLine("game.sav");
   h.press("4");
-  const int status = h.run();
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(h.run(), ExitStatus::done);
   const ScreenModel& dialog = h.frame(1);
   EXPECT_EQ(rowText(dialog, 1), std::filesystem::canonical(h.dir.path()).string());
   EXPECT_EQ(rowText(dialog, 2), ".           <DIR> ..          <DIR> game    .sav");
@@ -89,7 +86,7 @@ TEST(LoadDialog, ListsTheFolderAndAsksForTheFile) {
   EXPECT_EQ(dialog.rowText(4), "Load what file?");
   EXPECT_EQ(dialog.row(), 4);
   EXPECT_EQ(dialog.column(), 17);
-  EXPECT_EQ(h.editor.party.member(1).name, "Erdrick ");
+  EXPECT_EQ(h.editor.party.member(1).name, "Brannoc ");
 }
 
 TEST(LoadDialog, NamesThatCannotBeOpenedEndWithTheReport) {
@@ -109,13 +106,13 @@ TEST(LoadDialog, NamesThatCannotBeOpenedEndWithTheReport) {
     h.press("1");
     h.typeLine(c.name);
     h.press("x");  // the key the report waits for
-    EXPECT_EQ(h.run(), 255) << c.text;
+    EXPECT_EQ(h.run(), ExitStatus::failureReport) << c.text;
     const ScreenModel& last = h.terminal.finalScreen();
     int row = 1;
     while (row < 25 && rowText(last, row) != c.text) ++row;
     ASSERT_LT(row, 25) << "no row reads " << c.text;
     EXPECT_EQ(rowText(last, row + 1), "Hit any key to return to system");
-    EXPECT_FALSE(h.editor.state.loaded);
+    EXPECT_FALSE(h.editor.loaded());
   }
 }
 
@@ -131,24 +128,24 @@ TEST(MemberList, ShowsTheNamesAndKeepsTheCursorBetweenVisits) {
   h.press("3");
   h.press(key::escape);
   h.press("4");
-  ASSERT_EQ(h.run(), 0);
+  ASSERT_EQ(h.run(), ExitStatus::done);
   const ScreenModel& list = h.frame(listStart);
-  EXPECT_EQ(textAt(list, 6, 25), glyph + "1 Erdrick");
+  EXPECT_EQ(textAt(list, 6, 25), glyph + "1 Brannoc");
   EXPECT_EQ(textAt(list, 12, 25), " 7 Mara");
   EXPECT_EQ(textAt(list, 17, 25), " 12");
-  EXPECT_EQ(textAt(h.frame(listStart + 1), 6, 25), glyph + "1 Erdrick") << "no move above slot 1";
+  EXPECT_EQ(textAt(h.frame(listStart + 1), 6, 25), glyph + "1 Brannoc") << "no move above slot 1";
   const ScreenModel& bottom = h.frame(listStart + 14);
   EXPECT_EQ(textAt(bottom, 17, 25), glyph + "12");
-  EXPECT_EQ(textAt(bottom, 6, 25), " 1 Erdrick");
+  EXPECT_EQ(textAt(bottom, 6, 25), " 1 Brannoc");
   const ScreenModel& again = h.frame(listStart + 16);
   EXPECT_EQ(textAt(again, 17, 25), glyph + "12") << "the list keeps the slot last chosen";
   EXPECT_EQ(h.editor.state.currentSlot, 12);
 }
 
 TEST(Editor, KeysRunningOutEndWithInputPastEndOfFile) {
-  questmoor::ScriptedTerminal script({}, false);
+  questmoor::ScriptedTerminal script(false);
   Editor editor(script);
-  EXPECT_EQ(editor.run(), 255);
+  EXPECT_EQ(editor.run(), ExitStatus::failureReport);
   EXPECT_TRUE(script.finished());
   bool found = false;
   for (int row = 1; row <= 25; ++row) found |= script.finalScreen().rowText(row) == "Input past end of file";

@@ -20,7 +20,7 @@ TEST(Sheet, ShowsEveryFieldOfTheMember) {
   h.run();
   const ScreenModel& sheet = h.frame(sheetFrame);
   const std::pair<int, std::string> rows[] = {
-      {2, "Name > > > >:Erdrick"},          {3, "Sex/Class   :M Hero"},
+      {2, "Name > > > >:Brannoc"},          {3, "Sex/Class   :M Hero"},
       {4, "Strength    : 12"},              {5, "Agility     : 34"},
       {6, "Intelligence: 56"},              {7, "Luck        : 7"},
       {8, "Vitality    : 99"},              {9, "Current HP  : 999"},
@@ -54,7 +54,7 @@ TEST(EditMenu, CursorStaysWithinRowsTwoToTwentyTwo) {
   h.press(key::escape);
   h.press(key::escape);
   h.press("4");
-  ASSERT_EQ(h.run(), 0);
+  ASSERT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(textAt(h.frame(sheetFrame + 1), 2, 5), glyph + " Name > > > >:Mara");
   EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 2, 5), glyph + " Name > > > >:Mara") << "not above row 2";
   EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 3, 5), "  Sex/Class   :F Sage");

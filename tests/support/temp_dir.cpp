@@ -2,6 +2,9 @@
 #include "support/temp_dir.h"
 
 #include <stdlib.h>
+#include <sys/mount.h>
+
+#include <cstdio>
 
 #include <fstream>
 #include <iterator>
@@ -24,6 +27,40 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+WorkingDirectory::WorkingDirectory(const std::filesystem::path& folder)
+    : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(folder);
+}
+
+WorkingDirectory::~WorkingDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+}
+
+ScratchDisk::ScratchDisk(const std::filesystem::path& mountPoint, const std::string& size)
+    : mountPoint_(mountPoint) {
+  std::filesystem::create_directories(mountPoint_);
+  const std::string options = "size=" + size;
+  mounted_ = ::mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+ScratchDisk::~ScratchDisk() {
+  if (mounted_) ::umount2(mountPoint_.c_str(), MNT_DETACH);
+}
+
+void ScratchDisk::fill() const {
+  const std::vector<char> block(4096, 0);
+  FILE* filler = std::fopen((mountPoint_ / "filler").c_str(), "wb");
+  while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+  }
+  if (filler) std::fclose(filler);
+  // Whatever is left is less than a block; take it byte by byte.
+  filler = std::fopen((mountPoint_ / "filler2").c_str(), "wb");
+  while (filler && std::fputc(0, filler) != EOF && std::fflush(filler) == 0) {
+  }
+  if (filler) std::fclose(filler);
 }
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {

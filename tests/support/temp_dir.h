@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace questmoor::testing {
@@ -20,6 +21,37 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// Works in a folder for as long as it lives, and goes back to the one before however the test
+// ends (a failed assertion, an exception).
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& folder);
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A small tmpfs mounted on a folder for as long as it lives (root only); unmounted however the
+// test ends.
+class ScratchDisk {
+ public:
+  ScratchDisk(const std::filesystem::path& mountPoint, const std::string& size);
+  ~ScratchDisk();
+  ScratchDisk(const ScratchDisk&) = delete;
+  ScratchDisk& operator=(const ScratchDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  // Writes a filler file until the disk is full.
+  void fill() const;
+
+ private:
+  std::filesystem::path mountPoint_;
+  bool mounted_ = false;
 };
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -1,56 +1,183 @@
 #!/usr/bin/env bash
 # Every failure the editor promises to survive, on the real binary, with the save-state file
-# compared afterwards: full disk, read-only file, bad names, /dev/null, signals in every screen,
-# piped keys running out, an unknown TERM, and a terminal too small.
+# compared afterwards: full disks, read-only files, bad names, a file changed by another program,
+# signals in every screen, piped keys running out, an unknown TERM, a terminal too small.
 source "$(dirname "$0")/terminal_helpers.sh"
-cd "$work"
 
-make_fixture game.sav
-cp game.sav original.sav
-
-# --- saving fails: the message in place of the confirmation, edits kept --------------------------
-strength77="1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}"
-run_keys "${strength77}2"
-check "a full disk shows Disk full" grep -qF "              Disk full" out.txt
-check "a full disk never claims the save" bash -c '! grep -qF "Save complete" out.txt'
-# End on the sheet with its cursor on the last row, so the report lands below the sheet.
-run_keys "${strength77}2x3"$'\r'"$(printf "${down}%.0s" $(seq 19))"
-check "after a failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
-
-run_keys "1/dev/null"$'\r'"2"
-check "/dev/null does not pass for a save" bash -c '! grep -qF "Save complete" out.txt && grep -qF "Device I/O error" out.txt'
-
-cp original.sav locked.sav
-chmod 444 locked.sav
+strength77="1game.sav"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}"
 as_user=()
 if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-run_keys "1locked.sav"$'\r'"3"$'\r'"${down}"$'\r'"5"$'\r'"${esc}${esc}2" "${as_user[@]}"
-check "a read-only file loads and refuses the save" grep -qF "Permission denied" out.txt
-check "the read-only file is unchanged" cmp -s locked.sav original.sav
+
+# --- saving fails: the message in place of the confirmation, edits kept --------------------------
+case_full_disk() {
+  run_keys "1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}2"
+  check "a full disk shows Disk full" grep -qF "              Disk full" out.txt
+  check "a full disk never claims the save" bash -c '! grep -qF "Save complete" out.txt'
+  # End on the sheet with its cursor on the last row, so the report lands below the sheet.
+  run_keys "1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}23"$'\r'"$(printf "${down}%.0s" $(seq 19))"
+  check "after a failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
+}
+
+case_dev_null() {
+  run_keys "1/dev/null"$'\r'"2"
+  check "/dev/null does not pass for a save" bash -c '! grep -qF "Save complete" out.txt && grep -qF "Device I/O error" out.txt'
+}
+
+case_read_only_file() {
+  make_fixture locked.sav
+  cp locked.sav original.sav
+  chmod 444 locked.sav
+  run_keys "1locked.sav"$'\r'"3"$'\r'"${down}"$'\r'"5"$'\r'"${esc}${esc}24" "${as_user[@]}"
+  check "a read-only file loads and refuses the save" grep -qxF "questmoor-edit: locked.sav: Permission denied" err.txt
+  check "the read-only file is unchanged" cmp -s locked.sav original.sav
+  check "Exit after the failed save ends with 74" test "$status" -eq 74
+}
+
+# The README's advice works: chmod u+w the file while the editor runs, and Save again.
+case_read_only_file_saved_after_chmod() {
+  make_fixture locked.sav
+  chown 65534 locked.sav 2>/dev/null || true
+  chmod 444 locked.sav
+  start_editor_as "${as_user[*]}"
+  keys 1
+  wait_for "Load what file?"
+  keys locked.sav Enter
+  wait_for "4 Exit"
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 5 Enter Escape Escape 2
+  wait_for "Permission denied"
+  check "the first save is refused" grep -qF "Permission denied" <<<"$(screen_text)"
+  keys x
+  chmod u+w locked.sav
+  keys 2
+  wait_for "Save complete"
+  check "after chmod u+w the same run saves" test "$(xxd -s 9988 -l 1 -p locked.sav)" = 05
+  keys x 4
+  check "and Exit ends with 0" wait_for "EXIT=0"
+}
+
+# A file with a hole under the fields, on a disk with no room: the save fails before any field
+# changes, in the low block and the high block alike.
+case_sparse_file_on_a_full_disk() {
+  [[ $(id -u) -eq 0 ]] || { echo "skipped: mounting needs root"; return 0; }
+  mkdir disk
+  mount -t tmpfs -o size=64k tmpfs disk
+  truncate -s 10174 disk/game.sav
+  head -c 1000000 /dev/zero >disk/filler 2>/dev/null || true
+  cp disk/game.sav original.sav
+  # Slot 5's strength (low block) and slot 1's (high block) edited, then saved.
+  local keys="1disk/game.sav"$'\r'"3"
+  keys+=$'\r'"${down}"$'\r'"7"$'\r'"${esc}"
+  keys+="$(printf "${down}%.0s" 1 2 3 4)"$'\r'"${down}"$'\r'"9"$'\r'"${esc}${esc}24"
+  run_keys "$keys"
+  check "the save reports Disk full" grep -qxF "questmoor-edit: disk/game.sav: Disk full" err.txt
+  check "no field of the sparse file changed" cmp -s disk/game.sav original.sav
+  rm disk/filler
+  run_keys "$keys"
+  check "with room again the same edits save" \
+    bash -c 'test "$(xxd -s 230 -l 1 -p disk/game.sav)$(xxd -s 9988 -l 1 -p disk/game.sav)" = 0907 && test "$0" -eq 0' "$status"
+}
+
+# --- another program changes the file between load and save ---------------------------------------
+# change_while_loaded HOW: load game.sav in tmux, edit slot 1's strength to 77, change the file
+# HOW, and press 2.
+change_while_loaded() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 77 Enter Escape Escape
+  wait_for "4 Exit"
+  "$@"
+  keys 2
+}
+
+emulator_renames_a_new_state_over() { make_fixture new.sav && put_bytes new.sav 10172 39 30 && mv new.sav game.sav; }
+rewritten_in_place() { put_bytes game.sav 9992 11; }
+truncated() { truncate -s 5000 game.sav; }
+deleted() { rm game.sav; }
+
+case_file_renamed_over_asks_first() {
+  change_while_loaded emulator_renames_a_new_state_over
+  wait_for "The file has changed on disk since it was loaded."
+  check "the question says how to answer" grep -qF "              Press Y to save over it, any other key to go back." <<<"$(screen_text)"
+  check "nothing was written before the answer" test "$(xxd -s 10172 -l 2 -p game.sav)" = 3930
+  keys n
+  wait_for "4 Exit"
+  check "any other key goes back: nothing written" test "$(xxd -s 9988 -l 1 -p game.sav)" = 5a
+  keys 2
+  wait_for "has changed on disk"
+  keys Y
+  wait_for "Save complete! press  buttons!"
+  check "Y saves into the file that now has the name" \
+    bash -c 'test "$(xxd -s 9988 -l 1 -p game.sav)" = 4d && test "$(xxd -s 10172 -l 2 -p game.sav)" = d204'
+  keys x 2
+  wait_for "Save complete! press  buttons!"
+  check "from then on that file saves with no question" bash -c '! grep -qF "has changed" <<<"$0"' "$(screen_text)"
+}
+
+case_file_changed_in_place_asks_first() {
+  local how
+  for how in rewritten_in_place truncated deleted; do
+    change_while_loaded "$how"
+    wait_for "has changed on disk"
+    check "$how: the save asks first" grep -qF "The file has changed on disk since it was loaded." <<<"$(screen_text)"
+    keys y
+    wait_for "Save complete"
+    check "$how: y saves the party at the name" test "$(xxd -s 9988 -l 1 -p game.sav)" = 4d
+  done
+}
 
 # --- opening fails: the report, status 255, nothing created or changed --------------------------
-mkdir -p folder
-for case in "folder:Path/File access error" "nowhere/x.sav:Path not found" ":Bad file name or number"; do
-  name=${case%%:*}
-  text=${case#*:}
-  run_keys "1$name"$'\r'
-  check "opening '$name' reports $text and ends with 255" bash -c 'grep -qxF "$0" out.txt && test "$1" -eq 255' "$text" "$status"
-done
-check "a missing folder is not created" test ! -e nowhere
-check "the folder given as the name is left as it was" test -z "$(ls -A folder)"
+case_names_that_cannot_be_opened() {
+  mkdir -p folder
+  local case name text
+  for case in "folder:Path/File access error" "nowhere/x.sav:Path not found" ":Bad file name or number" \
+              "$(printf 'a%.0s' $(seq 300)).sav:Bad file name"; do
+    name=${case%%:*}
+    text=${case#*:}
+    run_keys "1$name"$'\r'
+    check "opening '${name:0:20}' reports $text and ends with 255" bash -c 'grep -qxF "$0" out.txt && test "$1" -eq 255' "$text" "$status"
+  done
+  check "a missing folder is not created" test ! -e nowhere
+  check "the folder given as the name is left as it was" test -z "$(ls -A folder)"
+}
+
+# A typed path longer than a prompt takes is never used cut: "party.sav.bak" must not become
+# "party.sav".
+case_long_name_never_cut() {
+  local deep=d
+  while ((${#deep} < 4080)); do deep+="/d"; done
+  mkdir -p "$deep"
+  make_fixture "$deep/x.sav"
+  make_fixture "$deep/x.sav.bak"
+  cp "$deep/x.sav" original.sav
+  run_keys "1$deep/x.sav.bak"$'\r'"24"
+  check "a name longer than 4096 bytes is Bad file name" grep -qxF "Bad file name" out.txt
+  check "the file its first 4096 bytes name is untouched" cmp -s "$deep/x.sav" original.sav
+  run_keys "1${deep:0:3900}/../d/x.sav"$'\r'"4"
+  check "a long name within the cap opens" test "$status" -eq 0
+}
 
 # --- piped keys run out: the report at once, in any screen, the file untouched -------------------
-for case in ":empty input" "1:the load prompt" "1game.sav"$'\r'"3:the member list" \
-            "1game.sav"$'\r'"3"$'\r'"${esc}[A"$'\r'"Bo:a half-typed name"; do
-  keys=${case%%:*}
-  where=${case#*:}
-  start=$(date +%s%N)
-  run_keys "$keys"
-  elapsed=$((($(date +%s%N) - start) / 1000000))
-  check "keys running out in $where: Input past end of file, 255, at once (${elapsed} ms)" \
-    bash -c 'grep -q "^Input past end of file" out.txt && test "$0" -eq 255 && test "$1" -lt 1000' "$status" "$elapsed"
-  check "keys running out in $where leave the file untouched" cmp -s game.sav original.sav
-done
+case_keys_running_out() {
+  make_fixture game.sav
+  cp game.sav original.sav
+  local case keys where start elapsed
+  for case in ":empty input" "1:the load prompt" "1game.sav"$'\r'"3:the member list" \
+              "1game.sav"$'\r'"3"$'\r'"${esc}[A"$'\r'"Bo:a half-typed name"; do
+    keys=${case%%:*}
+    where=${case#*:}
+    start=$(date +%s%N)
+    run_keys "$keys"
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    check "keys running out in $where: Input past end of file, 255, at once (${elapsed} ms)" \
+      bash -c 'grep -q "^Input past end of file" out.txt && test "$0" -eq 255 && test "$1" -lt 1000' "$status" "$elapsed"
+    check "keys running out in $where leave the file untouched" cmp -s game.sav original.sav
+  done
+}
 
 # --- signals in every screen: terminal restored, status 128+n, the file untouched ----------------
 # reach SCREEN: the keys from the main menu to that screen, with an unsaved edit where one fits.
@@ -58,7 +185,7 @@ reach() {
   case $1 in
     menu) ;;
     prompt) keys 1 && wait_for "Load what" ;;
-    list) keys 1 && wait_for "Load what" && keys game.sav Enter && wait_for "4 Exit" && keys 3 && wait_for " 12" ;;
+    list) load_game && keys 3 && wait_for " 12" ;;
     sheet) reach list && keys Enter && wait_for "Item Slot 8" && keys Down Enter && wait_for "Limit" &&
       keys 7 Enter && wait_for "Strength    : 7" ;;
     editor) reach sheet && keys Up Up Enter && wait_for "New name" ;;
@@ -66,40 +193,111 @@ reach() {
   esac
 }
 pane() { tm display-message -p -t ed "$1"; }
-for screen in menu prompt list sheet editor picker; do
+signals_in() {
+  local screen=$1 signal status start elapsed
+  make_fixture game.sav
+  cp game.sav original.sav
   for signal in TERM HUP INT QUIT; do
     start_editor
     reach "$screen"
+    start=$(date +%s%N)
     kill -"$signal" "$(editor_pid)"
     status=$((128 + $(kill -l "$signal")))
     wait_for "EXIT=$status" >/dev/null 2>&1 || true
-    check "SIG$signal in the $screen: status $status, main screen and cursor back, file untouched" \
+    elapsed=$((($(date +%s%N) - start) / 1000000))
+    check "SIG$signal in the $screen: status $status, main screen and cursor back, file untouched (${elapsed} ms)" \
       bash -c 'grep -qF "EXIT=$0" <<<"$1" && test "$2" = 0 && test "$3" = 1 && cmp -s game.sav original.sav' \
       "$status" "$(screen_text)" "$(pane '#{alternate_on}')" "$(pane '#{cursor_flag}')"
   done
-done
+}
+case_signals_at_the_menu() { signals_in menu; }
+case_signals_at_the_prompt() { signals_in prompt; }
+case_signals_in_the_member_list() { signals_in list; }
+case_signals_on_the_sheet() { signals_in sheet; }
+case_signals_in_the_name_editor() { signals_in editor; }
+case_signals_in_the_item_picker() { signals_in picker; }
+
+# A signal while the editor waits for a key ends it at once, in both backends.
+case_signal_ends_a_waiting_editor_at_once() {
+  local backend start elapsed
+  start_editor
+  sleep 0.2
+  start=$(date +%s%N)
+  kill -TERM "$(editor_pid)"
+  wait_for "EXIT=143" 2
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  check "the curses backend ends within 100 ms of SIGTERM (${elapsed} ms)" test "$elapsed" -lt 100
+  mkfifo keys.fifo
+  ("$binary" <keys.fifo >out.txt 2>&1; echo $? >status.txt) &
+  exec 7>keys.fifo
+  sleep 0.3
+  start=$(date +%s%N)
+  pkill -TERM -x questmoor-edit -P $$ || pkill -TERM -f "^$binary\$"
+  while [[ ! -s status.txt ]]; do sleep 0.005; done
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  exec 7>&-
+  check "the redirected backend ends within 100 ms with 143 (${elapsed} ms, $(cat status.txt))" \
+    bash -c 'test "$0" -lt 100 && test "$(cat status.txt)" -eq 143' "$elapsed"
+}
+
+# The screen redirected, the keyboard a terminal: a SIGTERM gives the shell its echo back.
+case_redirected_run_restores_the_keyboard() {
+  new_server
+  tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=tmux-256color PS1='shell> ' bash --norc -i"
+  wait_for "shell>"
+  keys "sh -c '$binary > out.txt'" Enter
+  local pid="" deadline=$((SECONDS + 5))
+  while [[ -z $pid ]] && ((SECONDS < deadline)); do pid=$(pgrep -f "^$binary\$" || true); sleep 0.02; done
+  kill -TERM "$pid"
+  keys "stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)$' | tr '\n' ' '; echo MODES" Enter
+  wait_for "MODES"
+  check "echo and icanon are back after SIGTERM" grep -qE "^echo icanon MODES|^icanon echo MODES|echo.*icanon.*MODES" <<<"$(screen_text | grep MODES | tail -1)"
+  check "and neither is off" bash -c '! grep -qE -- "-echo|-icanon" <<<"$0"' "$(screen_text | grep MODES | tail -1)"
+}
+
+# A signal the user asked to ignore (nohup, trap '' INT) stays ignored.
+case_ignored_signals_stay_ignored() {
+  new_server
+  tm new-session -d -x 80 -y 25 -s ed \
+    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 bash -c \"trap '' INT HUP; exec '$binary'\"; echo EXIT=\$?; sleep 600"
+  tm set-option -t ed remain-on-exit on >/dev/null
+  wait_for "4 Exit"
+  kill -INT "$(editor_pid)"
+  kill -HUP "$(editor_pid)"
+  sleep 0.3
+  check "SIGINT and SIGHUP inherited as ignored leave the editor running" grep -qF "4 Exit" <<<"$(screen_text)"
+  keys 4
+  check "and it ends normally" wait_for "EXIT=0"
+}
 
 # --- an unknown TERM: one clear line naming it, status 1 -----------------------------------------
-set +e
-message=$(TERM=no-such-terminal script -qec "'$binary'" /dev/null 2>&1)
-status=$?
-set -e
-check "unknown TERM names the TERM value" grep -qF "no-such-terminal" <<<"$message"
-check "unknown TERM ends with status 1" test "$status" -eq 1
+case_unknown_term() {
+  local message status
+  set +e
+  message=$(TERM=no-such-terminal script -qec "'$binary'" /dev/null 2>&1)
+  status=$?
+  set -e
+  check "unknown TERM names the TERM value" grep -qF "no-such-terminal" <<<"$message"
+  check "unknown TERM ends with status 1" test "$status" -eq 1
+}
 
-# --- too small a terminal: a message naming 80x25, keys held back, then the screen again ---------
-start_editor
-tm resize-window -t ed -x 60 -y 20
-wait_for "80x25"
-check "size message names the current size" grep -qF "60x20" <<<"$(screen_text)"
-keys 1
-sleep 0.2
-tm resize-window -t ed -x 80 -y 25
-wait_for "4 Exit"
-check "menu redrawn after the resize" grep -qF "Questmoor Savestate Editor" <<<"$(screen_text)"
-check "a key typed while too small was not acted on" bash -c '! grep -qF "Load what" <<<"$0"' "$(screen_text)"
-keys 4
-wait_for "EXIT=0"
-check "the file is untouched after the resizes" cmp -s game.sav original.sav
+# --- too small a terminal: a message naming the size, keys held back, then the screen again ------
+case_terminal_too_small() {
+  make_fixture game.sav
+  cp game.sav original.sav
+  start_editor
+  tm resize-window -t ed -x 60 -y 20
+  wait_for "80x24"
+  check "size message names the current size" grep -qF "60x20" <<<"$(screen_text)"
+  keys 1
+  sleep 0.2
+  tm resize-window -t ed -x 80 -y 25
+  wait_for "4 Exit"
+  check "menu redrawn after the resize" grep -qF "Questmoor Savestate Editor" <<<"$(screen_text)"
+  check "a key typed while too small was not acted on" bash -c '! grep -qF "Load what" <<<"$0"' "$(screen_text)"
+  keys 4
+  wait_for "EXIT=0"
+  check "the file is untouched after the resizes" cmp -s game.sav original.sav
+}
 
-finish
+run_cases "$@"

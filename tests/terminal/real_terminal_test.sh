@@ -1,58 +1,173 @@
 #!/usr/bin/env bash
-# The real binary in a real terminal (tmux, 80x25): colours, glyph, Esc, Ctrl-Z and the screen
-# left in the shell at exit.
+# The real binary in a real terminal (tmux): colours, glyph, keys, Esc, Ctrl-Z, the 80x24 window
+# and the screen left in the shell at exit.
 source "$(dirname "$0")/terminal_helpers.sh"
 
-make_fixture "$work/game.sav"
-cp "$work/game.sav" "$work/original.sav"
-
 # Colours as the terminal shows them: light blue title, yellow credit, grey for what is unavailable.
-start_editor
-colours=$(screen_colours)
-check "title in light blue" grep -qF $'\e[94mQuestmoor Savestate Editor' <<<"$colours"
-check "credit line in yellow" grep -qF $'\e[93mWritten by' <<<"$colours"
-check "Save greyed before a load" grep -qF $'\e[90m2 Save' <<<"$colours"
+case_menu_colours() {
+  start_editor
+  local colours
+  colours=$(screen_colours)
+  check "title in light blue" grep -qF $'\e[94mQuestmoor Savestate Editor' <<<"$colours"
+  check "credit line in yellow" grep -qF $'\e[93mWritten by' <<<"$colours"
+  check "Save greyed before a load" grep -qF $'\e[90m2 Save' <<<"$colours"
+}
 
-# Load, the member list with its glyph, and the cursor moving.
-keys 1
-wait_for "Load what file?"
-keys game.sav Enter
-wait_for "4 Exit"
-keys 3
-wait_for " 12"
-check "glyph marks slot 1" grep -qF "☼1 Erdrick" <<<"$(screen_text)"
-keys Down Down
-wait_for "☼3"
-check "cursor moved to slot 3" grep -qF " 1 Erdrick" <<<"$(screen_text)"
+# Load, the member list with its glyph, and the cursor moving with every key the lists take.
+case_member_list_keys() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3
+  wait_for " 12"
+  check "glyph marks slot 1" grep -qF "☼1 Brannoc" <<<"$(screen_text)"
+  keys Down Down
+  wait_for "☼3"
+  check "Down moves the cursor to slot 3" grep -qF " 1 Brannoc" <<<"$(screen_text)"
+  local key row
+  for key in "End:12" "Home:1" "PageDown:12" "PageUp:1" "Right:1" "F5:1"; do
+    keys "${key%%:*}"
+    row=${key#*:}
+    wait_for "☼$row" 2 >/dev/null || true
+    check "${key%%:*} leaves the cursor on slot $row" grep -qF "☼$row " <<<"$(screen_text)"
+  done
+}
 
 # Esc answers at once: no one-second wait for an escape sequence.
-start=$(date +%s%N)
-keys Escape
-wait_for "4 Exit"
-elapsed=$((($(date +%s%N) - start) / 1000000))
-echo "     Esc to the main menu took ${elapsed} ms"
-check "Esc answers within 300 ms" test "$elapsed" -lt 300
+case_escape_is_quick() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3
+  wait_for " 12"
+  local start elapsed
+  start=$(date +%s%N)
+  keys Escape
+  wait_for "4 Exit"
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  echo "     Esc to the main menu took ${elapsed} ms"
+  check "Esc answers within 300 ms" test "$elapsed" -lt 300
+}
 
-# The goodbye stays readable in the shell after the program ends.
-start_editor
-keys 4
-wait_for "EXIT=0"
-text=$(screen_text)
-check "goodbye left on the screen" grep -qxF "              goodbye" <<<"$text"
-check "credit line left on the screen" grep -qxF "        Written by the Questmoor Savestate Editor team" <<<"$text"
+# The goodbye stays readable in the shell after the program ends, in its colours.
+case_goodbye_left_in_shell() {
+  start_editor
+  keys 4
+  wait_for "EXIT=0"
+  local text colours
+  text=$(screen_text)
+  colours=$(screen_colours)
+  check "goodbye left on the screen" grep -qxF "              goodbye" <<<"$text"
+  check "credit line left on the screen" grep -qxF "        Written by the Questmoor Savestate Editor team" <<<"$text"
+  check "goodbye in bright white" grep -qF $'\e[97mgoodbye' <<<"$colours"
+  check "credit in light blue" grep -qF $'\e[94mWritten by' <<<"$colours"
+}
 
 # Ctrl-Z suspends; fg brings the menu back.
-new_server
-tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 PS1='shell> ' bash --norc -i"
-wait_for "shell>"
-keys "'$binary'" Enter
-wait_for "4 Exit"
-keys C-z
-wait_for "Stopped"
-keys "fg" Enter
-wait_for "4 Exit"
-check "fg redraws the menu" grep -qF "Questmoor Savestate Editor" <<<"$(screen_text)"
-keys 4
-wait_for "goodbye"
+case_ctrl_z_and_fg() {
+  new_server
+  tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 PS1='shell> ' bash --norc -i"
+  wait_for "shell>"
+  keys "'$binary'" Enter
+  wait_for "4 Exit"
+  keys C-z
+  wait_for "Stopped"
+  keys "fg" Enter
+  wait_for "4 Exit"
+  check "fg redraws the menu" grep -qF "Questmoor Savestate Editor" <<<"$(screen_text)"
+  keys 4
+  wait_for "goodbye"
+}
 
-finish
+# Bytes that are not UTF-8 (a Latin-1 keyboard, an 8-bit Meta key) are one key each and hide
+# none of the keys after them.
+case_bytes_that_are_not_utf8() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3
+  wait_for " 12"
+  tm send-keys -t ed -H e9
+  keys Down
+  check "the Down after a byte 0xE9 is acted on" wait_for "☼2"
+  local i
+  for i in $(seq 200); do tm send-keys -t ed -H e9 ff c3; done
+  keys Down
+  check "after 600 such bytes the next Down still counts" wait_for "☼3"
+  keys Enter
+  wait_for "Item Slot 8"
+  keys Up Enter
+  wait_for "New name"
+  tm send-keys -t ed -H 41 e9 42
+  keys Enter
+  wait_for "Name > > > >:A B"
+  check "in a typed answer the byte is one '?', which the name table turns into a space" \
+    grep -qF "Name > > > >:A B" <<<"$(screen_text)"
+  keys Escape Escape 4
+  check "the run goes on to the goodbye" wait_for "EXIT=0"
+}
+
+# A paste far past what a prompt takes leaves the editor answering within a second.
+case_huge_paste() {
+  start_editor
+  keys 1
+  wait_for "Load what"
+  head -c 1000000 /dev/zero | tr '\0' 'x' >paste.txt
+  tm load-buffer -b big paste.txt
+  local start elapsed
+  start=$(date +%s%N)
+  tm paste-buffer -b big -t ed
+  keys C-h
+  keys Enter
+  wait_for "Bad file name" 30
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  echo "     a 1 MB paste, then Enter: answered in ${elapsed} ms"
+  check "a cut name is refused as Bad file name" grep -qxF "Bad file name" <<<"$(screen_text)"
+  check "the paste was taken within a second" test "$elapsed" -lt 1000
+  check "no file was created from a cut name" bash -c '! ls "$0" | grep -q xxxx' "$work"
+}
+
+# An 80x24 window: the same screens, seen through a 24-row view that follows row 25 when used.
+case_window_of_24_rows() {
+  make_fixture game.sav
+  for i in $(seq 60); do : >"file$i.sav"; done
+  start_editor_sized 80 24
+  check "the menu is shown, not the size message" grep -qF "4 Exit" <<<"$(screen_text)"
+  check "the title is on its row" bash -c 'sed -n 3p <<<"$0" | grep -qxF "              Questmoor Savestate Editor"' "$(screen_text)"
+  capture menu
+  keys 1
+  wait_for "Load what file?"
+  check "the prompt of a long listing is on the last row" bash -c 'tail -n 1 <<<"$0" | grep -qF "Load what file?"' "$(screen_text)"
+  capture listing
+  keys game.sav Enter
+  wait_for "4 Exit"
+  keys 3
+  wait_for " 12"
+  keys Enter
+  wait_for "Item Slot 8"
+  check "the sheet starts on row 2" bash -c 'sed -n 2p <<<"$0" | grep -qF "Name > > > >:Brannoc"' "$(screen_text)"
+  capture sheet
+  keys Enter
+  wait_for "F Goof-Off"
+  capture "class picker"
+  keys Enter
+  wait_for "Item Slot 8"
+  keys End Enter
+  wait_for "Poison Needle"
+  keys End
+  wait_for "nothing"
+  capture "item picker at End"
+  keys Enter Escape Escape 4
+  wait_for "EXIT=0"
+  capture exit
+  check "the goodbye is left on the screen" grep -qxF "              goodbye" <<<"$(screen_text)"
+  tm resize-window -t ed -x 80 -y 23 >/dev/null 2>&1 || true
+}
+
+case_too_small_names_80x24() {
+  start_editor_sized 80 23
+  wait_for "80x24"
+  check "below 80x24 the size message names 80x24" grep -qF "at least 80x24; it is 80x23 now." <<<"$(screen_text)"
+}
+
+run_cases "$@"

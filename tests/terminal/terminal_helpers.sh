@@ -1,21 +1,48 @@
 # Helpers for driving the real binary: in tmux (a private server, keys in, the screen out, waits
-# with a deadline instead of fixed sleeps) and with piped keys. Sourced by the terminal tests.
+# with a deadline instead of fixed sleeps) and with piped keys. Sourced by the terminal tests and
+# the benchmark.
+#
+# A test script defines one function case_NAME per behaviour and ends with run_cases "$@":
+#   SCRIPT --list               the names of its cases, one a line
+#   SCRIPT --case NAME BINARY   runs that case on the binary, in a scratch folder of its own
 set -euo pipefail
 
-binary=$(realpath "${1:?usage: $0 path/to/questmoor-edit}")
-work=$(mktemp -d /tmp/questmoor-terminal.XXXXXX)
-chmod 755 "$work"
-sessions=0
-socket="$work/tmux.0.sock"
-failures=0
-passes=0
+# helpers_init BINARY: the binary to drive, and a scratch folder removed at exit (with the tmux
+# servers started in it, and a scratch disk mounted in it, whatever way the script ends).
+helpers_init() {
+  binary=$(realpath "${1:?path/to/questmoor-edit}")
+  work=$(mktemp -d /tmp/questmoor-terminal.XXXXXX)
+  chmod 755 "$work"
+  sessions=0
+  socket="$work/tmux.0.sock"
+  failures=0
+  passes=0
+  captures=${QUESTMOOR_CAPTURES:-}
+  trap cleanup EXIT
+}
 
 cleanup() {
-  local s
+  local s m
+  cd /
   for s in "$work"/tmux.*.sock; do tmux -S "$s" kill-server >/dev/null 2>&1 || true; done
+  while read -r m; do umount -l "$m" 2>/dev/null || true; done < <(awk -v w="$work" 'index($2, w) == 1 { print $2 }' /proc/mounts | sort -r)
   rm -rf "$work"
 }
-trap cleanup EXIT
+
+run_cases() {
+  case ${1:-} in
+    --list) declare -F | awk '{ print $3 }' | sed -n 's/^case_//p' ;;
+    --case)
+      local name=${2:?case name}
+      declare -F "case_$name" >/dev/null || { echo "no case $name" >&2; exit 2; }
+      helpers_init "${3:?path/to/questmoor-edit}"
+      cd "$work"
+      "case_$name"
+      finish
+      ;;
+    *) echo "usage: $0 --list | --case NAME BINARY" >&2; exit 2 ;;
+  esac
+}
 
 tm() { tmux -S "$socket" -f /dev/null "$@"; }
 
@@ -28,18 +55,51 @@ new_server() {
 
 # start_editor [env assignments...]: the editor in an 80x25 pane, in the work folder; when it ends
 # the pane shows "EXIT=<status>" and stays.
-start_editor() {
+start_editor() { start_editor_sized 80 25 "$@"; }
+
+# start_editor_sized COLUMNS ROWS [env assignments...]: the same in a pane of that size; waits for
+# the menu when the pane is large enough to show it.
+start_editor_sized() {
+  local columns=$1 rows=$2
+  shift 2
+  new_server
+  tm new-session -d -x "$columns" -y "$rows" -s ed \
+    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 $* '$binary' $editor_arguments; echo EXIT=\$?; sleep 600"
+  tm set-option -t ed remain-on-exit on >/dev/null
+  if ((columns >= 80 && rows >= 24)); then wait_for "4 Exit"; fi
+}
+editor_arguments=""
+
+# start_editor_as "COMMAND...": the editor in an 80x25 pane, started through a command (setpriv).
+start_editor_as() {
   new_server
   tm new-session -d -x 80 -y 25 -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 $* '$binary'; echo EXIT=\$?; sleep 600"
+    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 $1 '$binary'; echo EXIT=\$?; sleep 600"
   tm set-option -t ed remain-on-exit on >/dev/null
   wait_for "4 Exit"
+}
+
+# load_game: from the main menu, load game.sav and wait for the menu again.
+load_game() {
+  keys 1
+  wait_for "Load what file?"
+  keys game.sav Enter
+  wait_for "4 Exit"
+}
+
+# capture TITLE: the screen as it is now, kept in captures.txt beside the test's output.
+capture() {
+  { echo "=== $1"; screen_text; } >>"${captures:-/dev/null}"
 }
 
 screen_text() { tm capture-pane -p -t ed; }
 screen_colours() { tm capture-pane -p -e -t ed; }
 keys() { tm send-keys -t ed "$@"; }
-editor_pid() { pgrep -x questmoor-edit -P "$(tm display-message -p -t ed '#{pane_pid}')" || true; }
+editor_pid() {
+  local pane
+  pane=$(tm display-message -p -t ed '#{pane_pid}')
+  pgrep -x questmoor-edit -P "$pane" || pgrep -x questmoor-edit -s "$(ps -o sid= -p "$pane" | tr -d ' ')" || true
+}
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT (a fixed string) or the deadline passes.
 wait_for() {
@@ -85,6 +145,18 @@ run_keys() {
   set -e
 }
 
+# run_keys_to FORMAT ARGUMENTS...: the same with arguments for the editor, and the keys as a
+# printf format, so that a key can hold a zero byte (\000).
+run_keys_to() {
+  local keys=$1
+  shift
+  set +e
+  # shellcheck disable=SC2059
+  printf "$keys" | "$binary" "$@" >out.txt 2>err.txt
+  status=$?
+  set -e
+}
+
 # put_bytes FILE OFFSET HEX...: writes bytes at an offset, leaving the rest of the file alone.
 put_bytes() {
   local file=$1 offset=$2
@@ -94,11 +166,11 @@ put_bytes() {
   printf "$hex" | dd of="$file" bs=1 seek="$offset" conv=notrunc status=none
 }
 
-# The fixture: 10174 bytes of a pattern, slot 1 "Erdrick", slot 7 "Mara", gold 1234.
+# The fixture: 10174 bytes of a pattern, slot 1 "Brannoc", slot 7 "Mara", gold 1234.
 make_fixture() {
   local file=$1
   head -c 10174 /dev/zero | tr '\0' '\132' >"$file"
-  put_bytes "$file" 10076 29 1c 0e 1c 13 0d 15 3f
+  put_bytes "$file" 10076 26 1c 0b 18 18 19 0d 3f
   put_bytes "$file" 538 31 0b 1c 0b 3f 3f 3f 3f
   put_bytes "$file" 232 28
   put_bytes "$file" 10172 d2 04

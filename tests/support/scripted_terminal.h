@@ -2,31 +2,35 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/key.h"
 #include "console/terminal.h"
 
 namespace questmoor {
 
 class ScriptedTerminal : public Terminal {
  public:
-  explicit ScriptedTerminal(std::vector<std::string> keys = {}, bool interactive = true)
-      : keys_(keys.begin(), keys.end()), interactive_(interactive) {}
+  explicit ScriptedTerminal(bool interactive = true) : interactive_(interactive) {}
 
-  void press(std::string_view key) { keys_.emplace_back(key); }
+  void press(Key key, int times = 1);
+  // Every character of a UTF-8 text as a key.
+  void press(std::string_view text);
   // Every character of text as a key, then Enter.
   void typeLine(std::string_view text);
   // Keep a copy of the screen each time a key is waited for (off for long fuzzed runs).
   void recordFrames(bool on) { recordFrames_ = on; }
 
   // Keys arrive one at a time, when waited for; when they run out, the input has ended.
-  std::string readKey(const ScreenModel& screen, bool wait) override;
+  std::optional<Key> readKey(const ScreenModel& screen, bool wait) override;
   void bell(const ScreenModel& screen) override;
   void discardTypeahead() override {}
   void showCursor(bool visible) override { cursorVisible_ = visible; }
   bool interactive() const override { return interactive_; }
+  void log(std::string_view line) override { logged_.emplace_back(line); }
   void finish(const ScreenModel& screen) override;
 
   int bells() const { return bells_; }
@@ -37,9 +41,10 @@ class ScriptedTerminal : public Terminal {
   bool finished() const { return finished_; }
   const ScreenModel& finalScreen() const { return finalScreen_; }
   std::size_t keysLeft() const { return keys_.size(); }
+  const std::vector<std::string>& logged() const { return logged_; }
 
  private:
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
   bool interactive_;
   bool recordFrames_ = true;
   bool cursorVisible_ = false;
@@ -48,6 +53,7 @@ class ScriptedTerminal : public Terminal {
   std::vector<ScreenModel> frames_;
   std::vector<ScreenModel> bellFrames_;
   ScreenModel finalScreen_;
+  std::vector<std::string> logged_;
 };
 
 }  // namespace questmoor

@@ -1,5 +1,5 @@
 // Reading a folder and laying out its entries in the cells of the listing.
-#include "console/directory_listing.h"
+#include "screens/directory_listing.h"
 
 #include <dirent.h>
 
@@ -13,7 +13,8 @@
 namespace questmoor {
 namespace {
 
-std::size_t widthOf(const std::string& text) { return decodeUtf8(text).size(); }
+// Display columns, so that every cell starts on the 18-column grid whatever a name holds.
+std::size_t widthOf(const std::string& text) { return textWidth(text); }
 
 std::string padded(std::string text, std::size_t width) {
   const std::size_t length = widthOf(text);
@@ -32,10 +33,10 @@ std::string listingCell(const DirectoryEntry& entry) {
   const std::string base = hasExtension ? name.substr(0, dot) : name;
   const std::string extension = hasExtension ? name.substr(dot + 1) : "";
   if (widthOf(base) <= 8 && widthOf(extension) <= 3) {
-    // A name without an extension gets no dot: on this system "notes." would be another file.
-    const std::string shortForm = hasExtension ? padded(base, 8) + "." + padded(extension, 3)
-                                               : padded(base, 12);
-    return shortForm + suffix;
+    // "." and ".." are the folder itself and the one above, not names; every other entry is
+    // shown as eight, a dot and three, with or without an extension.
+    if (special) return padded(base, 12) + suffix;
+    return padded(base, 8) + "." + padded(extension, 3) + suffix;
   }
   const std::size_t used = widthOf(name) + 1 + suffix.size();
   const std::size_t cells = (used + listingCellWidth - 1) / listingCellWidth;

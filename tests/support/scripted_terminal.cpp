@@ -1,22 +1,29 @@
 // Keys from a script, screens kept for inspection.
-#include "console/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include "common/failure.h"
 #include "common/utf8.h"
-#include "console/keys.h"
 
 namespace questmoor {
 
-void ScriptedTerminal::typeLine(std::string_view text) {
-  for (const char32_t character : decodeUtf8(text)) keys_.push_back(encodeUtf8(character));
-  keys_.emplace_back(key::enter);
+void ScriptedTerminal::press(Key key, int times) {
+  for (int i = 0; i < times; ++i) keys_.push_back(key);
 }
 
-std::string ScriptedTerminal::readKey(const ScreenModel& screen, bool wait) {
-  if (!wait) return "";
+void ScriptedTerminal::press(std::string_view text) {
+  for (const char32_t character : decodeUtf8(text)) keys_.push_back(characterKey(character));
+}
+
+void ScriptedTerminal::typeLine(std::string_view text) {
+  press(text);
+  keys_.push_back(key::enter);
+}
+
+std::optional<Key> ScriptedTerminal::readKey(const ScreenModel& screen, bool wait) {
+  if (!wait) return std::nullopt;
   if (recordFrames_) frames_.push_back(screen);
   if (keys_.empty()) throw Failure(message::inputPastEndOfFile);
-  std::string key = std::move(keys_.front());
+  const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }

@@ -1,0 +1,20 @@
+// Keys written out by name, for test messages.
+#include "console/key.h"
+
+#include <array>
+#include <string_view>
+
+#include "common/utf8.h"
+
+namespace questmoor {
+
+std::ostream& operator<<(std::ostream& out, const Key& key) {
+  static constexpr std::array<std::string_view, 14> names{
+      "character", "Up",    "Down",  "Left",      "Right", "PageUp",   "PageDown",
+      "Home",      "End",   "Enter", "Backspace", "Esc",   "Function", "Invalid"};
+  if (!key.isCharacter()) return out << names[static_cast<std::size_t>(key.name)];
+  if (key.character >= 0x20 && key.character < 0x7F) return out << '\'' << static_cast<char>(key.character) << '\'';
+  return out << "U+" << std::hex << static_cast<std::uint32_t>(key.character) << std::dec;
+}
+
+}  // namespace questmoor

@@ -1,0 +1,57 @@
+// A key as the screens see it: a named key (arrows, page keys, Enter, Esc, ...) or one character.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+namespace questmoor {
+
+enum class KeyName : std::uint8_t {
+  character,  // one typed character, in Key::character
+  up,
+  down,
+  left,
+  right,
+  pageUp,
+  pageDown,
+  home,
+  end,
+  enter,
+  backspace,
+  escape,
+  function,  // any other function key: it does nothing, but it is a key
+  invalid,   // a byte that is no character in the keyboard's encoding
+};
+
+struct Key {
+  KeyName name = KeyName::invalid;
+  char32_t character = 0;
+
+  constexpr bool is(KeyName other) const { return name == other; }
+  constexpr bool isCharacter() const { return name == KeyName::character; }
+  constexpr bool isCharacter(char32_t c) const { return name == KeyName::character && character == c; }
+  constexpr bool operator==(const Key&) const = default;
+};
+
+constexpr Key characterKey(char32_t c) { return {KeyName::character, c}; }
+
+namespace key {
+inline constexpr Key up{KeyName::up};
+inline constexpr Key down{KeyName::down};
+inline constexpr Key left{KeyName::left};
+inline constexpr Key right{KeyName::right};
+inline constexpr Key pageUp{KeyName::pageUp};
+inline constexpr Key pageDown{KeyName::pageDown};
+inline constexpr Key home{KeyName::home};
+inline constexpr Key end{KeyName::end};
+inline constexpr Key enter{KeyName::enter};
+inline constexpr Key backspace{KeyName::backspace};
+inline constexpr Key escape{KeyName::escape};
+inline constexpr Key function{KeyName::function};
+inline constexpr Key invalid{KeyName::invalid};
+}  // namespace key
+
+// "Up", "'a'", "U+00E9": for test messages and diagnostics.
+std::ostream& operator<<(std::ostream& out, const Key& key);
+
+}  // namespace questmoor

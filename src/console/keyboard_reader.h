@@ -1,0 +1,38 @@
+// The keyboard of both terminal backends: bytes read from a descriptor, decoded into keys, with
+// the short wait after a lone Esc, ending signals and the end of input.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "console/key_decoder.h"
+#include "console/signal_guard.h"
+
+namespace questmoor {
+
+class KeyboardReader {
+ public:
+  KeyboardReader(int descriptor, const SignalGuard& signals);
+
+  // The next key; without wait nothing when none is pending. Calls resized when the window
+  // changed size while it waited. Throws "Input past end of file" once the input has ended (a
+  // read of nothing, a hang-up, an I/O error) and every key before the end has been taken, and
+  // Interrupted for an ending signal.
+  std::optional<Key> next(bool wait, const std::function<void()>& resized = {});
+
+  // Forgets the keys typed ahead.
+  void discard();
+
+ private:
+  // Reads what arrives within timeout (negative: no limit); false when nothing came.
+  bool fill(std::chrono::milliseconds timeout, const std::function<void()>& resized);
+
+  int descriptor_;
+  const SignalGuard& signals_;
+  std::chrono::milliseconds escapeDelay_;
+  KeyDecoder decoder_;
+  bool ended_ = false;
+};
+
+}  // namespace questmoor

@@ -1,0 +1,59 @@
+// "2 Save" from the main menu: the check against the file on disk, the save, and its outcome.
+#include "common/failure.h"
+#include "screens/screens.h"
+
+namespace questmoor {
+namespace {
+
+constexpr int messageRow = 15;
+constexpr int messageColumn = 15;
+
+// Another program wrote the file since it was loaded (an emulator renames a new one over it):
+// the user decides. True to save over it.
+bool confirmSaveOverChangedFile(Console& console) {
+  console.moveTo(messageRow, messageColumn);
+  console.print("The file has changed on disk since it was loaded.");
+  console.moveTo(messageRow + 1, messageColumn);
+  console.print("Press Y to save over it, any other key to go back.");
+  const Key key = console.waitKey();
+  return key.isCharacter(U'Y') || key.isCharacter(U'y');
+}
+
+}  // namespace
+
+void saveFromMenu(Editor& editor) {
+  Console& console = editor.console;
+  OpenSaveState& saveState = *editor.saveState;
+  std::string outcome = "Save complete! press  buttons!";
+  bool saved = false;
+  try {
+    if (saveState.unchangedOnDisk()) {
+      saveState.save(editor.party);
+    } else {
+      if (!confirmSaveOverChangedFile(console)) return;  // nothing written, every edit kept
+      drawMainMenu(editor);
+      saveState.saveOverFileAtName(editor.party);
+    }
+    saved = true;
+  } catch (const Failure& failure) {
+    // The edits stay in memory: the user can make room and save again, or leave.
+    outcome = failure.text();
+  }
+  editor.lastSaveFailed = !saved;
+  console.moveTo(messageRow, messageColumn);
+  console.print(outcome);
+  if (saved) {
+    console.waitKey();
+    return;
+  }
+  console.moveTo(messageRow + 1, messageColumn);
+  console.print("The save did not finish. Your changes are kept; press a key.");
+  if (console.interactive()) {
+    console.waitKey();
+  } else {
+    // A script gets the failure where it can see it, and no key of its own is taken.
+    console.reportToLog(saveState.name() + ": " + std::string(outcome));
+  }
+}
+
+}  // namespace questmoor
