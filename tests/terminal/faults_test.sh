@@ -11,7 +11,7 @@ if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --cle
 # --- saving fails: the message in place of the confirmation, edits kept --------------------------
 case_full_disk() {
   run_keys "1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}2"
-  check "a full disk shows Disk full" grep -qF "              Disk full" out.txt
+  check "a full disk reports Disk full" grep -qxF "questmoor-edit: /dev/full: Disk full" err.txt
   check "a full disk never claims the save" bash -c '! grep -qF "Save complete" out.txt'
   # End on the sheet with its cursor on the last row, so the report lands below the sheet.
   run_keys "1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}23"$'\r'"$(printf "${down}%.0s" $(seq 19))"
@@ -20,7 +20,7 @@ case_full_disk() {
 
 case_dev_null() {
   run_keys "1/dev/null"$'\r'"2"
-  check "/dev/null does not pass for a save" bash -c '! grep -qF "Save complete" out.txt && grep -qF "Device I/O error" out.txt'
+  check "/dev/null does not pass for a save" bash -c '! grep -qF "Save complete" out.txt && grep -qxF "questmoor-edit: /dev/null: Device I/O error" err.txt'
 }
 
 case_read_only_file() {
@@ -69,12 +69,12 @@ case_sparse_file_on_a_full_disk() {
   # Slot 5's strength (low block) and slot 1's (high block) edited, then saved.
   local keys="1disk/game.sav"$'\r'"3"
   keys+=$'\r'"${down}"$'\r'"7"$'\r'"${esc}"
-  keys+="$(printf "${down}%.0s" 1 2 3 4)"$'\r'"${down}"$'\r'"9"$'\r'"${esc}${esc}24"
-  run_keys "$keys"
+  keys+="$(printf "${down}%.0s" 1 2 3 4)"$'\r'"${down}"$'\r'"9"$'\r'"${esc}${esc}"
+  run_keys "${keys}24"
   check "the save reports Disk full" grep -qxF "questmoor-edit: disk/game.sav: Disk full" err.txt
   check "no field of the sparse file changed" cmp -s disk/game.sav original.sav
   rm disk/filler
-  run_keys "$keys"
+  run_keys "${keys}2x4"
   check "with room again the same edits save" \
     bash -c 'test "$(xxd -s 230 -l 1 -p disk/game.sav)$(xxd -s 9988 -l 1 -p disk/game.sav)" = 0907 && test "$0" -eq 0' "$status"
 }
@@ -145,20 +145,20 @@ case_names_that_cannot_be_opened() {
   check "the folder given as the name is left as it was" test -z "$(ls -A folder)"
 }
 
-# A typed path longer than a prompt takes is never used cut: "party.sav.bak" must not become
-# "party.sav".
+# A typed path is never used cut: longer than the old cap of 255 it names the right file, and
+# past what the prompt takes (4096 bytes) it is refused, not opened as something shorter.
 case_long_name_never_cut() {
   local deep=d
-  while ((${#deep} < 4080)); do deep+="/d"; done
+  while ((${#deep} < 3999)); do deep+="/d"; done
   mkdir -p "$deep"
-  make_fixture "$deep/x.sav"
-  make_fixture "$deep/x.sav.bak"
-  cp "$deep/x.sav" original.sav
-  run_keys "1$deep/x.sav.bak"$'\r'"24"
-  check "a name longer than 4096 bytes is Bad file name" grep -qxF "Bad file name" out.txt
-  check "the file its first 4096 bytes name is untouched" cmp -s "$deep/x.sav" original.sav
-  run_keys "1${deep:0:3900}/../d/x.sav"$'\r'"4"
-  check "a long name within the cap opens" test "$status" -eq 0
+  (cd "$deep" && make_fixture x.sav && make_fixture x.sav.bak && cp x.sav "$work/original.sav")
+  run_keys "1$deep/x.sav.bak"$'\r'"3"$'\r'"${down}"$'\r'"42"$'\r'"${esc}${esc}2x4"
+  check "a name of ${#deep}+ bytes opens the file it names" \
+    bash -c 'cd "$0" && test "$(xxd -s 9988 -l 1 -p x.sav.bak)" = 2a && cmp -s x.sav "$1/original.sav"' "$deep" "$work"
+  run_keys "1$deep/$(printf 'x%.0s' $(seq 120)).sav"$'\r'"24"
+  check "a name past 4096 bytes is Bad file name, status 255" \
+    bash -c 'grep -qxF "Bad file name" out.txt && test "$0" -eq 255' "$status"
+  check "and nothing is created for it" test "$(ls "$deep" | wc -l)" -eq 2
 }
 
 # --- piped keys run out: the report at once, in any screen, the file untouched -------------------
@@ -228,16 +228,20 @@ case_signal_ends_a_waiting_editor_at_once() {
   elapsed=$((($(date +%s%N) - start) / 1000000))
   check "the curses backend ends within 100 ms of SIGTERM (${elapsed} ms)" test "$elapsed" -lt 100
   mkfifo keys.fifo
-  ("$binary" <keys.fifo >out.txt 2>&1; echo $? >status.txt) &
+  "$binary" <keys.fifo >out.txt 2>&1 &
+  local pid=$! status
   exec 7>keys.fifo
   sleep 0.3
   start=$(date +%s%N)
-  pkill -TERM -x questmoor-edit -P $$ || pkill -TERM -f "^$binary\$"
-  while [[ ! -s status.txt ]]; do sleep 0.005; done
+  kill -TERM "$pid"
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
   elapsed=$((($(date +%s%N) - start) / 1000000))
   exec 7>&-
-  check "the redirected backend ends within 100 ms with 143 (${elapsed} ms, $(cat status.txt))" \
-    bash -c 'test "$0" -lt 100 && test "$(cat status.txt)" -eq 143' "$elapsed"
+  check "the redirected backend ends within 100 ms with 143 (${elapsed} ms, status $status)" \
+    bash -c 'test "$0" -lt 100 && test "$1" -eq 143' "$elapsed" "$status"
 }
 
 # The screen redirected, the keyboard a terminal: a SIGTERM gives the shell its echo back.
@@ -247,12 +251,17 @@ case_redirected_run_restores_the_keyboard() {
   wait_for "shell>"
   keys "sh -c '$binary > out.txt'" Enter
   local pid="" deadline=$((SECONDS + 5))
-  while [[ -z $pid ]] && ((SECONDS < deadline)); do pid=$(pgrep -f "^$binary\$" || true); sleep 0.02; done
+  while [[ -z $pid ]] && ((SECONDS < deadline)); do pid=$(editor_pid); sleep 0.02; done
+  sleep 0.3  # the editor has taken the keyboard's modes by now
   kill -TERM "$pid"
-  keys "stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)$' | tr '\n' ' '; echo MODES" Enter
-  wait_for "MODES"
-  check "echo and icanon are back after SIGTERM" grep -qE "^echo icanon MODES|^icanon echo MODES|echo.*icanon.*MODES" <<<"$(screen_text | grep MODES | tail -1)"
-  check "and neither is off" bash -c '! grep -qE -- "-echo|-icanon" <<<"$0"' "$(screen_text | grep MODES | tail -1)"
+  sleep 0.3
+  keys "stty -a | tr ' ' '\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' '; echo MODES-\$((6 * 7))" Enter
+  wait_for "MODES-42"
+  local modes
+  modes=$(screen_text | grep "MODES-42" | grep -vF "6 * 7" | tail -1)
+  echo "     modes after SIGTERM: $modes"
+  check "echo and icanon are back after SIGTERM" grep -qE "(^| )echo .*MODES-42|(^| )icanon .*MODES-42" <<<"$modes"
+  check "and neither is off" bash -c '! grep -qE -- "-echo|-icanon" <<<"$0" && grep -qw echo <<<"$0" && grep -qw icanon <<<"$0"' "$modes"
 }
 
 # A signal the user asked to ignore (nohup, trap '' INT) stays ignored.

@@ -29,7 +29,7 @@ case_member_list_keys() {
     keys "${key%%:*}"
     row=${key#*:}
     wait_for "☼$row" 2 >/dev/null || true
-    check "${key%%:*} leaves the cursor on slot $row" grep -qF "☼$row " <<<"$(screen_text)"
+    check "${key%%:*} leaves the cursor on slot $row" grep -qE "☼$row( |\$)" <<<"$(screen_text)"
   done
 }
 
@@ -100,9 +100,8 @@ case_bytes_that_are_not_utf8() {
   wait_for "New name"
   tm send-keys -t ed -H 41 e9 42
   keys Enter
-  wait_for "Name > > > >:A B"
-  check "in a typed answer the byte is one '?', which the name table turns into a space" \
-    grep -qF "Name > > > >:A B" <<<"$(screen_text)"
+  wait_for "Name > > > >:A?B"
+  check "in a typed answer the byte is one '?'" grep -qF "Name > > > >:A?B" <<<"$(screen_text)"
   keys Escape Escape 4
   check "the run goes on to the goodbye" wait_for "EXIT=0"
 }

@@ -99,7 +99,7 @@ case_failed_save_seen_by_scripts() {
   check "the 4 after it is taken as Exit, not as the acknowledgement" test "$status" -eq 74
   check "the last screen is the goodbye" grep -qF "goodbye" out.txt
   make_fixture game.sav
-  run_keys "1game.sav"$'\r'"24"
+  run_keys "1game.sav"$'\r'"2x4"
   check "a save that went through ends with 0" bash -c 'test "$0" -eq 0 && ! test -s err.txt' "$status"
 }
 
