@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/utf8.h"
-#include "console/keys.h"
-#include "console/scripted_terminal.h"
+#include "console/key.h"
+#include "support/scripted_terminal.h"
 #include "memory_file.h"
 #include "party/save_state_layout.h"
 #include "screens/editor.h"
@@ -28,8 +28,8 @@ std::vector<std::uint8_t> fixture() {
 
 // One input byte, one key (or the load of the fixture by its name).
 void addKey(ScriptedTerminal& terminal, std::uint8_t byte, const std::string& path) {
-  const int choice = byte % 20;
-  const int detail = byte / 20;
+  const int choice = byte % 24;
+  const int detail = byte / 24;
   switch (choice) {
     case 0: terminal.press("1"); terminal.typeLine(path); break;
     case 1: terminal.press("1"); break;
@@ -49,6 +49,10 @@ void addKey(ScriptedTerminal& terminal, std::uint8_t byte, const std::string& pa
     case 16: terminal.press(std::string(1, static_cast<char>('a' + detail % 26))); break;
     case 17: terminal.press(","); break;
     case 18: terminal.press("\""); break;
+    case 19: terminal.press(detail % 2 ? key::home : key::end); break;
+    case 20: terminal.press(detail % 2 ? key::pageUp : key::pageDown); break;
+    case 21: terminal.press(detail % 2 ? key::invalid : key::function); break;
+    case 22: terminal.press(detail % 2 ? "Y" : "\u65E5"); break;  // a wide character
     default: terminal.press("\xC3\xA9"); break;  // a character of two bytes
   }
 }
@@ -62,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   memory.fill(original.data(), original.size());
   const std::string path = memory.path();
 
-  ScriptedTerminal terminal({}, false);
+  ScriptedTerminal terminal(false);
   terminal.recordFrames(false);
   for (std::size_t i = 0; i < size; ++i) addKey(terminal, data[i], path);
   Editor editor(terminal);
-  const int status = editor.run();
-  if (status != 0 && status != 255) std::abort();
+  const ExitStatus status = editor.run();
+  if (status != ExitStatus::done && status != ExitStatus::failureReport && status != ExitStatus::saveFailed) std::abort();
   if (!terminal.finished()) std::abort();
 
   if (editor.state.currentSlot < firstSlot || editor.state.currentSlot > lastSlot) std::abort();

@@ -1,5 +1,5 @@
 // Fuzzes the keyboard decoder: any bytes give the same keys whether they arrive at once or one
-// by one, and every key is one the screens know or one whole character.
+// by one, no more keys than bytes, and every character key is one valid code point.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,23 +7,22 @@
 #include <string_view>
 #include <vector>
 
-#include "common/utf8.h"
 #include "console/key_decoder.h"
-#include "console/keys.h"
 
 using namespace questmoor;
 
 namespace {
 
-std::vector<std::string> drain(KeyDecoder& decoder, bool settle) {
-  std::vector<std::string> keys;
-  while (auto key = decoder.next(settle)) keys.push_back(std::move(*key));
+std::vector<Key> drain(KeyDecoder& decoder, bool settle) {
+  std::vector<Key> keys;
+  while (auto key = decoder.next(settle)) keys.push_back(*key);
   return keys;
 }
 
-bool validKey(const std::string& key) {
-  if (key == key::up || key == key::down) return true;
-  return !key.empty() && utf8SequenceLength(key) == static_cast<int>(key.size());
+bool validKey(const Key& key) {
+  if (!key.isCharacter()) return key.name <= KeyName::invalid;
+  const char32_t c = key.character;
+  return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && c != 0x1B && c != '\r' && c != '\n';
 }
 
 }  // namespace
@@ -33,19 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   KeyDecoder whole;
   whole.feed(bytes);
-  std::vector<std::string> wholeKeys = drain(whole, false);
-  for (auto& key : drain(whole, true)) wholeKeys.push_back(std::move(key));
+  std::vector<Key> wholeKeys = drain(whole, false);
+  for (const Key& key : drain(whole, true)) wholeKeys.push_back(key);
   if (whole.holding()) std::abort();
 
   KeyDecoder piecewise;
-  std::vector<std::string> pieceKeys;
+  std::vector<Key> pieceKeys;
   for (const char byte : bytes) {
     piecewise.feed(std::string_view(&byte, 1));
-    for (auto& key : drain(piecewise, false)) pieceKeys.push_back(std::move(key));
+    for (const Key& key : drain(piecewise, false)) pieceKeys.push_back(key);
   }
-  for (auto& key : drain(piecewise, true)) pieceKeys.push_back(std::move(key));
+  for (const Key& key : drain(piecewise, true)) pieceKeys.push_back(key);
 
   if (wholeKeys != pieceKeys) std::abort();
+  if (wholeKeys.size() > bytes.size()) std::abort();
   for (const auto& key : wholeKeys) {
     if (!validKey(key)) std::abort();
   }

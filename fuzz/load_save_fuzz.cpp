@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     SaveStateFile file = SaveStateFile::open(memory.path());
     Party party;
-    EditorState state;
-    loadSaveState(file, party, state);
-    if (!state.loaded) std::abort();
+    loadSaveState(file, party);
     writeSaveState(file, party);
   }
 

@@ -34,7 +34,7 @@ std::vector<std::uint8_t> fixtureSaveState() {
   return bytes;
 }
 
-EditorHarness::EditorHarness() {
+EditorHarness::EditorHarness(bool interactive) : terminal(interactive) {
   savePath = dir.file("game.sav").string();
   writeBytes(savePath, fixtureSaveState());
 }

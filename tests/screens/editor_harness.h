@@ -21,7 +21,8 @@ struct EditorHarness {
   Editor editor{terminal};
   std::string savePath;
 
-  EditorHarness();  // writes the fixture as game.sav
+  // Writes the fixture as game.sav; without interactive, as if keys and screen were redirected.
+  explicit EditorHarness(bool interactive = true);
   void press(Key key, int times = 1) { terminal.press(key, times); }
   void press(std::string_view text) { terminal.press(text); }
   void typeLine(std::string_view text) { terminal.typeLine(text); }

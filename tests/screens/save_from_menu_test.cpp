@@ -1,1 +1,109 @@
-// placeholder
+// "2 Save" on the main menu: the question when the file changed on disk, and what scripts see.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "party/save_state_layout.h"
+#include "screens/editor_harness.h"
+
+namespace questmoor {
+namespace {
+
+using testing::EditorHarness;
+using testing::readBytes;
+using testing::textAt;
+using testing::writeBytes;
+
+// Load, set slot 1's strength to 77, back to the menu.
+void editStrength(EditorHarness& h) {
+  h.openSheet(1);
+  h.press(key::down);
+  h.press(key::enter);
+  h.typeLine("77");
+  h.press(key::escape, 2);
+}
+
+TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
+  for (const char answer : {'n', 'y'}) {
+    SCOPED_TRACE(answer);
+    EditorHarness h;
+    editStrength(h);
+    h.press("2");
+    const std::size_t question = h.mark();
+    h.press(std::string(1, answer));
+    if (answer == 'y') h.press("x");  // the confirmation's key
+    h.press("4");
+    // The emulator renames a new state over the file once the editor has loaded it.
+    auto newer = testing::fixtureSaveState();
+    newer[goldOffset] = 0x11;
+    h.terminal.onKeyTaken(question - 1, [&] {
+      writeBytes(h.savePath + ".new", newer);
+      std::filesystem::rename(h.savePath + ".new", h.savePath);
+    });
+    EXPECT_EQ(h.run(), ExitStatus::done);
+    const ScreenModel& asked = h.frame(question);
+    EXPECT_EQ(textAt(asked, 15, 15), "The file has changed on disk since it was loaded.");
+    EXPECT_EQ(textAt(asked, 16, 15), "Press Y to save over it, any other key to go back.");
+    const auto after = readBytes(h.savePath);
+    EXPECT_EQ(after[goldOffset], answer == 'y' ? 0xD2 : 0x11) << "the party's gold, only when saved over";
+    EXPECT_EQ(after[offsetOf(Field::strength, 1)], answer == 'y' ? 77 : testing::fixtureSaveState()[offsetOf(Field::strength, 1)]);
+    if (answer == 'y') {
+      EXPECT_EQ(textAt(h.frame(question + 1), 15, 15), "Save complete! press  buttons!");
+    }
+  }
+}
+
+TEST(SaveFromMenu, AnUnchangedFileSavesWithNoQuestion) {
+  EditorHarness h;
+  editStrength(h);
+  h.press("2");
+  const std::size_t confirmation = h.mark();
+  h.press("x");
+  h.press("4");
+  EXPECT_EQ(h.run(), ExitStatus::done);
+  EXPECT_EQ(textAt(h.frame(confirmation), 15, 15), "Save complete! press  buttons!");
+  EXPECT_EQ(readBytes(h.savePath)[offsetOf(Field::strength, 1)], 77);
+}
+
+TEST(SaveFromMenu, WithoutAPersonAFailedSaveIsLoggedAndTakesNoKey) {
+  EditorHarness h(false);
+  h.savePath = "/dev/full";
+  h.load();
+  h.press("2");
+  h.press("4");  // Exit: not taken as the acknowledgement
+  EXPECT_EQ(h.run(), ExitStatus::saveFailed);
+  ASSERT_EQ(h.terminal.logged().size(), 1u);
+  EXPECT_EQ(h.terminal.logged()[0], "/dev/full: Disk full");
+}
+
+// The folder of the save goes away and comes back: the save in between fails, the next one
+// goes through, and Exit says how the last one went.
+TEST(SaveFromMenu, ExitStatusFollowsTheLastSaveAskedFor) {
+  for (const bool fixedBeforeExit : {false, true}) {
+    SCOPED_TRACE(fixedBeforeExit);
+    EditorHarness h;
+    const auto folder = h.dir.file("saves");
+    std::filesystem::create_directory(folder);
+    h.savePath = (folder / "game.sav").string();
+    writeBytes(h.savePath, testing::fixtureSaveState());
+    h.load();
+    h.press("2");
+    const std::size_t failure = h.mark();
+    h.terminal.onKeyTaken(failure - 1, [&] { std::filesystem::remove_all(folder); });
+    h.press("y");  // save over what is at the name: its folder is gone
+    h.press("x");
+    if (fixedBeforeExit) {
+      h.press("2");
+      h.terminal.onKeyTaken(h.mark() - 1, [&] { std::filesystem::create_directory(folder); });
+      h.press("y");
+      h.press("x");
+    }
+    h.press("4");
+    EXPECT_EQ(h.run(), fixedBeforeExit ? ExitStatus::done : ExitStatus::saveFailed);
+    EXPECT_EQ(textAt(h.frame(failure + 1), 15, 15), "Path not found");
+    EXPECT_EQ(std::filesystem::exists(h.savePath), fixedBeforeExit);
+  }
+}
+
+}  // namespace
+}  // namespace questmoor

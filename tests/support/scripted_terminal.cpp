@@ -25,6 +25,7 @@ std::optional<Key> ScriptedTerminal::readKey(const ScreenModel& screen, bool wai
   if (keys_.empty()) throw Failure(message::inputPastEndOfFile);
   const Key key = keys_.front();
   keys_.pop_front();
+  if (const auto action = actions_.find(taken_++); action != actions_.end()) action->second();
   return key;
 }
 

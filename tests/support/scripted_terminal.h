@@ -2,6 +2,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,9 @@ class ScriptedTerminal : public Terminal {
   void press(std::string_view text);
   // Every character of text as a key, then Enter.
   void typeLine(std::string_view text);
+  // Runs action when key number index (from 0) is taken, before the editor acts on it: another
+  // program at work while the editor runs.
+  void onKeyTaken(std::size_t index, std::function<void()> action) { actions_[index] = std::move(action); }
   // Keep a copy of the screen each time a key is waited for (off for long fuzzed runs).
   void recordFrames(bool on) { recordFrames_ = on; }
 
@@ -45,6 +50,8 @@ class ScriptedTerminal : public Terminal {
 
  private:
   std::deque<Key> keys_;
+  std::size_t taken_ = 0;
+  std::map<std::size_t, std::function<void()>> actions_;
   bool interactive_;
   bool recordFrames_ = true;
   bool cursorVisible_ = false;
