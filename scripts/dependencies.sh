@@ -1,7 +1,8 @@
 # Checks for the tools and libraries the editor needs; installs what is missing with apt-get when
 # run as root, or prints the one apt-get line to run. Sourced by the other scripts.
 
-# need_packages PACKAGE:CHECK ... where CHECK is a command name or an absolute file path.
+# need_packages PACKAGE:CHECK ... where CHECK is a command name or an absolute file path. Every
+# missing package is named (and installed) in one round.
 need_packages() {
   local missing=() item package check
   for item in "$@"; do
@@ -37,4 +38,6 @@ test_packages=(
   tmux:tmux
   procps:pgrep
   bsdutils:script
+  dpkg-dev:dpkg-shlibdeps
+  binutils:readelf
 )

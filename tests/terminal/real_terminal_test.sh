@@ -169,4 +169,20 @@ case_too_small_names_80x24() {
   check "below 80x24 the size message names 80x24" grep -qF "at least 80x24; it is 80x23 now." <<<"$(screen_text)"
 }
 
+# Another program left the terminal non-blocking: the editor waits for keys, it does not end.
+case_non_blocking_terminal_is_waited_on() {
+  editor_arguments=""
+  new_server
+  tm new-session -d -x 80 -y 25 -s ed \
+    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 perl -e 'use Fcntl; fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' '$binary'; echo EXIT=\$?; sleep 600"
+  tm set-option -t ed remain-on-exit on >/dev/null
+  wait_for "4 Exit" || true
+  sleep 0.5
+  check "still at the menu half a second later" grep -qF "4 Exit" <<<"$(screen_text)"
+  keys 3
+  sleep 0.2
+  keys 4
+  check "and the keys still count: Exit gives 0" wait_for "EXIT=0"
+}
+
 run_cases "$@"

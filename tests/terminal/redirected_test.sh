@@ -113,24 +113,4 @@ case_closed_pipe_on_the_last_screen() {
   check "the editor ends with 0 when its reader has gone (got ${statuses[1]})" test "${statuses[1]}" -eq 0
 }
 
-# Someone made standard input non-blocking: the editor waits for keys, it does not end.
-case_non_blocking_input_is_waited_on() {
-  make_fixture game.sav
-  mkfifo keys.fifo
-  python3 - "$binary" <<'PY'
-import fcntl, os, subprocess, sys, time
-read_end, write_end = os.pipe()
-fcntl.fcntl(read_end, fcntl.F_SETFL, fcntl.fcntl(read_end, fcntl.F_GETFL) | os.O_NONBLOCK)
-editor = subprocess.Popen([sys.argv[1]], stdin=read_end, stdout=open("out.txt", "w"), stderr=subprocess.STDOUT)
-os.close(read_end)
-time.sleep(0.3)
-alive = editor.poll() is None
-os.write(write_end, b"4")
-os.close(write_end)
-status = editor.wait(5)
-open("result.txt", "w").write(f"{alive} {status}\n")
-PY
-  check "still waiting after 300 ms, then Exit gives 0" grep -qx "True 0" result.txt
-}
-
 run_cases "$@"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The Debian package: the program and its manual page, stripped, depending on the ncurses
+# runtime; unpacked into a scratch root, the program there answers --version.
+set -euo pipefail
+build=${1:?usage: $0 BUILD_DIR}
+out=$(mktemp -d /tmp/questmoor-package.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+failures=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+
+cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
+deb=$(ls "$out"/*.deb)
+echo "package: $(basename "$deb")"
+dpkg-deb -c "$deb" | awk '{ print "  " $1, $6 }'
+contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+check "the program is in /usr/bin" grep -qxF ./usr/bin/questmoor-edit <<<"$contents"
+check "the manual page is in /usr/share/man/man1" grep -qE '^\./usr/share/man/man1/questmoor-edit\.1(\.gz)?$' <<<"$contents"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+check "it depends on the ncurses runtime" grep -qE 'libncursesw6|libtinfo6' <<<"$depends"
+check "it depends on the C++ runtime" grep -qF 'libstdc++6' <<<"$depends"
+dpkg -x "$deb" "$out/root"
+check "the unpacked program answers --version" \
+  bash -c '"$0/root/usr/bin/questmoor-edit" --version | grep -qx "questmoor-edit [0-9.]*"' "$out"
+check "the unpacked program is stripped" bash -c '! readelf -S "$0/root/usr/bin/questmoor-edit" | grep -qF .debug_info' "$out"
+echo "$((6 - failures)) passed, $failures failed"
+((failures == 0))
