@@ -40,4 +40,5 @@ test_packages=(
   bsdutils:script
   dpkg-dev:dpkg-shlibdeps
   binutils:readelf
+  strace:strace
 )

@@ -2,8 +2,11 @@
 #include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
+
+#include "console/escape_delay.h"
 
 namespace questmoor {
 namespace {
@@ -71,6 +74,20 @@ TEST(KeyDecoder, LoneEscapeWaitsOnlyUntilSettled) {
   EXPECT_TRUE(decoder.holdingEscape());
   EXPECT_EQ(decoder.next(true), key::escape);
   EXPECT_FALSE(decoder.holding());
+}
+
+TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {
+  struct Case {
+    const char* value;  // nullptr: not set
+    long milliseconds;
+  };
+  const Case cases[] = {{nullptr, 25}, {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"10x", 25}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    if (c.value) ::setenv("ESCDELAY", c.value, 1); else ::unsetenv("ESCDELAY");
+    EXPECT_EQ(escapeDelay().count(), c.milliseconds);
+  }
+  ::unsetenv("ESCDELAY");
 }
 
 TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {

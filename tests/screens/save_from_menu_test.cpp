@@ -65,6 +65,24 @@ TEST(SaveFromMenu, AnUnchangedFileSavesWithNoQuestion) {
   EXPECT_EQ(readBytes(h.savePath)[offsetOf(Field::strength, 1)], 77);
 }
 
+// "press  buttons" means any key: arrows, page keys and function keys end the wait too, and
+// are not acted on afterwards.
+TEST(SaveFromMenu, AnyKeyEndsTheConfirmation) {
+  for (const Key any : {key::left, key::right, key::home, key::end, key::pageUp, key::function,
+                        key::invalid, key::backspace}) {
+    SCOPED_TRACE(::testing::PrintToString(any));
+    EditorHarness h;
+    h.load();
+    h.press("2");
+    h.press(any);
+    const std::size_t menu = h.mark();
+    h.press("4");
+    EXPECT_EQ(h.run(), ExitStatus::done);
+    EXPECT_EQ(textAt(h.frame(menu), 15, 15), "") << "back at the menu, redrawn";
+    EXPECT_EQ(textAt(h.frame(menu), 10, 28), "4 Exit");
+  }
+}
+
 TEST(SaveFromMenu, WithoutAPersonAFailedSaveIsLoggedAndTakesNoKey) {
   EditorHarness h(false);
   h.savePath = "/dev/full";
