@@ -59,6 +59,7 @@ TEST(AnswerParser, NumberAnswers) {
       {std::string(400, '9'), Kind::overflow, 0},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     const NumberAnswer answer = parseNumberAnswer(c.line);
     EXPECT_EQ(answer.kind, c.kind) << c.line;
     if (c.kind == Kind::number) {

@@ -21,6 +21,7 @@ TEST(SaveStateLayout, WorkedOffsets) {
       {Field::items, 1, 10108},      {Field::name, 1, 10076},      {Field::vitality, 12, 285},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "field " << static_cast<int>(c.field) << ", slot " << c.slot);
     EXPECT_EQ(offsetOf(c.field, c.slot), c.offset)
         << "field " << static_cast<int>(c.field) << " slot " << c.slot;
   }
@@ -44,6 +45,7 @@ TEST(SaveStateLayout, EveryTableCoversItsSpan) {
       {Field::items, 618, 681, 10108, 10139},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "field " << static_cast<int>(c.field));
     const std::size_t width = layoutOf(c.field).width;
     EXPECT_EQ(offsetOf(c.field, 5), c.lowFirst);
     EXPECT_EQ(offsetOf(c.field, 12) + width - 1, c.lowLast);

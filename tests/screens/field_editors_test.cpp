@@ -65,6 +65,7 @@ TEST(NumberEditor, LimitsByRowAndRefusals) {
       {13, "Limit = 9999999 ?", {"10000000"}, "9999999", 9999999},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(&c - cases));
     EditorHarness h;
     h.openSheet(7);
     enterRow(h, c.row);
@@ -113,6 +114,7 @@ TEST(ClassPicker, FirstAndLastCodes) {
   };
   const Case cases[] = {{0, 0, "M Hero"}, {20, 15, "F Goof-Off"}, {8, 8, "F Hero"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(&c - cases));
     EditorHarness h;
     h.openSheet(7);
     h.press(key::enter);  // the cursor starts on row 3, the class
@@ -143,6 +145,7 @@ TEST(ItemPicker, ScrollsOneLineAtATimeAndReachesEveryCode) {
       {300, 9, 246, "@Rainbow Drop"},  // Up on line 1 scrolls back
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(&c - cases));
     EditorHarness h;
     h.openSheet(1);
     enterRow(h, 17);  // item slot 3

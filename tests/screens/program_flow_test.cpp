@@ -30,6 +30,7 @@ TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
       {7, 28, "1 Load", 15}, {8, 28, "2 Save", 8}, {9, 28, "3 Edit", 8}, {10, 28, "4 Exit", 15},
   };
   for (const auto& item : items) {
+    SCOPED_TRACE(item.text);
     EXPECT_EQ(textAt(menu, item.row, item.column), item.text);
     EXPECT_EQ(rowText(menu, item.row).size(), static_cast<std::size_t>(item.column - 1) + item.text.size());
     EXPECT_EQ(menu.cell(item.row, item.column).colour, item.colour) << item.text;
@@ -102,6 +103,7 @@ TEST(LoadDialog, NamesThatCannotBeOpenedEndWithTheReport) {
       {h0.dir.file("folder").string(), "Path/File access error"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     EditorHarness h;
     h.press("1");
     h.typeLine(c.name);
