@@ -129,14 +129,17 @@ case_huge_paste() {
 # An 80x24 window: the same screens, seen through a 24-row view that follows row 25 when used.
 case_window_of_24_rows() {
   make_fixture game.sav
-  for i in $(seq 60); do : >"file$i.sav"; done
+  for i in $(seq 100); do : >"file$i.sav"; done
   start_editor_sized 80 24
   check "the menu is shown, not the size message" grep -qF "4 Exit" <<<"$(screen_text)"
   check "the title is on its row" bash -c 'sed -n 3p <<<"$0" | grep -qxF "              Questmoor Savestate Editor"' "$(screen_text)"
   capture menu
   keys 1
   wait_for "Load what file?"
-  check "the prompt of a long listing is on the last row" bash -c 'tail -n 1 <<<"$0" | grep -qF "Load what file?"' "$(screen_text)"
+  check "the prompt of a long listing is on the last of the 24 rows" bash -c 'tm() { tmux -S "$0" -f /dev/null "$@"; }; tm capture-pane -p -t ed | sed -n 24p | grep -qxF "Load what file?"' "$socket"
+  keys game.sa
+  check "the answer shows after it as it is typed" wait_for "Load what file? game.sa"
+  keys BSpace BSpace BSpace BSpace BSpace BSpace BSpace
   capture listing
   keys game.sav Enter
   wait_for "4 Exit"
