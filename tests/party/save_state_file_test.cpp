@@ -119,54 +119,47 @@ TEST(SaveStateFile, ReadOnlyFileLoadsButRefusesTheSave) {
   EXPECT_EQ(readBytes(path), original);
 }
 
-// A disk that is already full: a short file must not have a single field changed.
-TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldOfAShortFileChanges) {
-  TempDir dir;
-  const auto mountPoint = dir.file("disk");
-  const testing::ScratchDisk disk(mountPoint, "16k");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
-  const auto path = mountPoint / "short.sav";
-  std::vector<std::uint8_t> original(300, 0x11);
-  writeBytes(path, original);
-  disk.fill();
-  std::string result = "saved";
+// Loads a file, edits the strength of the given slots and saves; the failure's text, or "saved".
+std::string editAndSave(const std::filesystem::path& path, std::initializer_list<MemberSlot> slots) {
   try {
     SaveStateFile file = SaveStateFile::open(path.string());
     Party party;
     loadSaveState(file, party);
-    party.member(5).strength = 99;  // byte 230 lies inside the short file
+    for (const MemberSlot slot : slots) party.member(slot).strength = static_cast<std::uint8_t>(slot + 90);
     writeSaveState(file, party);
   } catch (const Failure& failure) {
-    result = std::string(failure.text());
+    return std::string(failure.text());
   }
-  EXPECT_EQ(result, "Disk full");
-  EXPECT_EQ(readBytes(path), original);
+  return "saved";
 }
 
-// A full size file whose blocks under the fields are holes: on a full disk no field may change,
-// in the low block (written first) or the high block.
-TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldOfASparseFileChanges) {
-  TempDir dir;
-  const auto mountPoint = dir.file("disk");
-  const testing::ScratchDisk disk(mountPoint, "64k");
-  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
-  const auto path = mountPoint / "sparse.sav";
-  writeBytes(path, {});
-  std::filesystem::resize_file(path, 10174);  // all of it a hole
-  disk.fill();
-  std::string result = "saved";
-  try {
-    SaveStateFile file = SaveStateFile::open(path.string());
-    Party party;
-    loadSaveState(file, party);
-    party.member(5).strength = 7;
-    party.member(1).strength = 9;
-    writeSaveState(file, party);
-  } catch (const Failure& failure) {
-    result = std::string(failure.text());
+// A disk that is already full: a short file, or a full-size one whose blocks under the fields are
+// holes, must not have a single field changed, in the low block (written first) or the high one.
+TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldChanges) {
+  struct Case {
+    std::string what;
+    std::string diskSize;
+    std::vector<std::uint8_t> bytes;  // the file's bytes before the save
+    std::uintmax_t size;              // its size, the rest a hole
+  };
+  const Case cases[] = {
+      {"a short file", "16k", std::vector<std::uint8_t>(300, 0x11), 300},
+      {"a sparse file", "64k", {}, 10174},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto mountPoint = dir.file("disk");
+    const testing::ScratchDisk disk(mountPoint, c.diskSize);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small disk here";
+    const auto path = mountPoint / "game.sav";
+    writeBytes(path, c.bytes);
+    std::filesystem::resize_file(path, c.size);
+    const auto before = readBytes(path);
+    disk.fill();
+    EXPECT_EQ(editAndSave(path, {5, 1}), "Disk full");
+    EXPECT_EQ(readBytes(path), before);
   }
-  EXPECT_EQ(result, "Disk full");
-  EXPECT_EQ(readBytes(path), std::vector<std::uint8_t>(10174, 0));
 }
 
 }  // namespace

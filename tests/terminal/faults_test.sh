@@ -278,11 +278,7 @@ case_redirected_run_restores_the_keyboard() {
 
 # A signal the user asked to ignore (nohup, trap '' INT) stays ignored.
 case_ignored_signals_stay_ignored() {
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 bash -c \"trap '' INT HUP; exec '$binary'\"; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
-  wait_for "4 Exit"
+  start_editor_as "perl -e '\$SIG{INT} = \$SIG{HUP} = \"IGNORE\"; exec @ARGV'"
   kill -INT "$(editor_pid)"
   kill -HUP "$(editor_pid)"
   sleep 0.3

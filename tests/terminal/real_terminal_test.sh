@@ -174,12 +174,7 @@ case_too_small_names_80x24() {
 
 # Another program left the terminal non-blocking: the editor waits for keys, it does not end.
 case_non_blocking_terminal_is_waited_on() {
-  editor_arguments=""
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 perl -e 'use Fcntl; fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' '$binary'; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
-  wait_for "4 Exit" || true
+  start_editor_as "perl -e 'use Fcntl; fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV'"
   sleep 0.5
   check "still at the menu half a second later" grep -qF "4 Exit" <<<"$(screen_text)"
   keys 3

@@ -70,7 +70,8 @@ start_editor_sized() {
 }
 editor_arguments=""
 
-# start_editor_as "COMMAND...": the editor in an 80x25 pane, started through a command (setpriv).
+# start_editor_as "COMMAND...": the editor in an 80x25 pane, started through a command (setpriv,
+# or a program that changes what the editor inherits and then runs it).
 start_editor_as() {
   new_server
   tm new-session -d -x 80 -y 25 -s ed \
