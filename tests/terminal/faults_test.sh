@@ -83,7 +83,9 @@ case_sparse_file_on_a_full_disk() {
 # span are dropped before it is read.
 case_read_back_skips_the_page_cache() {
   make_fixture game.sav
-  printf '1game.sav\r2x4' | strace -qq -o trace.txt -e trace=openat,fdatasync,fadvise64,pread64 "$binary" >/dev/null 2>&1
+  # The leak checker of a sanitizer build cannot run under strace; it is not what is measured here.
+  printf '1game.sav\r2x4' | ASAN_OPTIONS=detect_leaks=0 strace -qq -o trace.txt \
+    -e trace=openat,fdatasync,fadvise64,pread64 "$binary" >/dev/null 2>&1 || true
   local order
   order=$(awk '/fdatasync/ { synced = 1 } synced && /fadvise64|pread64/ { split($0, a, "("); printf "%s%s", sep, a[1]; sep = " " }' trace.txt)
   echo "     after the sync: $order"
