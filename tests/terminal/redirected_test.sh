@@ -107,7 +107,8 @@ case_failed_save_seen_by_scripts() {
 case_closed_pipe_on_the_last_screen() {
   make_fixture game.sav
   set +e
-  printf '4' | "$binary" | head -c 1 >/dev/null
+  # The reader is gone well before the editor writes its last screen.
+  (sleep 0.3; printf '4') | "$binary" | true
   local statuses=("${PIPESTATUS[@]}")
   set -e
   check "the editor ends with 0 when its reader has gone (got ${statuses[1]})" test "${statuses[1]}" -eq 0
