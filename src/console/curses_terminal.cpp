@@ -33,6 +33,30 @@ constexpr std::array<short, 8> cursesBase{COLOR_BLACK, COLOR_BLUE,    COLOR_GREE
 // no reset of the attributes (22 bytes on every cursor move otherwise).
 constexpr int mainColour = 15;
 
+struct KeyCapability {
+  const char* name;
+  KeyName key;
+};
+
+// The keys the editor tells apart, as the terminal's description names them; the function keys
+// are keys too (they do nothing), so their sequences never leak out as Esc and letters.
+constexpr std::array keyCapabilities{
+    KeyCapability{"kcuu1", KeyName::up},      KeyCapability{"kcud1", KeyName::down},
+    KeyCapability{"kcub1", KeyName::left},    KeyCapability{"kcuf1", KeyName::right},
+    KeyCapability{"khome", KeyName::home},    KeyCapability{"kend", KeyName::end},
+    KeyCapability{"kpp", KeyName::pageUp},    KeyCapability{"knp", KeyName::pageDown},
+    KeyCapability{"ka1", KeyName::home},      KeyCapability{"kc1", KeyName::end},
+    KeyCapability{"ka3", KeyName::pageUp},    KeyCapability{"kc3", KeyName::pageDown},
+    KeyCapability{"kent", KeyName::enter},    KeyCapability{"kich1", KeyName::function},
+    KeyCapability{"kdch1", KeyName::function}, KeyCapability{"kf1", KeyName::function},
+    KeyCapability{"kf2", KeyName::function},  KeyCapability{"kf3", KeyName::function},
+    KeyCapability{"kf4", KeyName::function},  KeyCapability{"kf5", KeyName::function},
+    KeyCapability{"kf6", KeyName::function},  KeyCapability{"kf7", KeyName::function},
+    KeyCapability{"kf8", KeyName::function},  KeyCapability{"kf9", KeyName::function},
+    KeyCapability{"kf10", KeyName::function}, KeyCapability{"kf11", KeyName::function},
+    KeyCapability{"kf12", KeyName::function},
+};
+
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -208,6 +232,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   cbreak();
   noecho();
   nonl();
+  for (const KeyCapability& key : keyCapabilities) state_->keyboard.addKeySequence(capability(key.name), key.key);
   state_->setUpColours();
   state_->setCursor(0);
   char bytes[MB_LEN_MAX];

@@ -46,6 +46,11 @@ bool isCsiFinal(char c) { return c >= 0x40 && c <= 0x7E; }
 
 }  // namespace
 
+void KeyDecoder::addSequence(std::string bytes, KeyName key) {
+  if (bytes.size() < 2 || bytes[0] != escapeByte) return;
+  terminalSequences_.push_back({std::move(bytes), key});
+}
+
 void KeyDecoder::consume(std::size_t count) {
   start_ += count;
   // Drop what was decoded once it is most of the buffer: each byte is moved O(1) times.
@@ -118,6 +123,23 @@ std::optional<Key> KeyDecoder::escapeSequence(bool settle) {
   if (rest.size() < 2) {
     if (!settle) return std::nullopt;
     return loneEscape();
+  }
+  // The terminal's own sequences first (the longest that matches): some do not follow the
+  // common form, such as F1 as Esc [ [ A on the Linux console.
+  const Sequence* longest = nullptr;
+  bool mayGrow = false;
+  for (const Sequence& known : terminalSequences_) {
+    if (rest.starts_with(known.bytes)) {
+      if (longest == nullptr || known.bytes.size() > longest->bytes.size()) longest = &known;
+    } else if (std::string_view(known.bytes).starts_with(rest)) {
+      mayGrow = true;
+    }
+  }
+  if (mayGrow && !settle) return std::nullopt;
+  if (longest != nullptr) {
+    const KeyName key = longest->key;
+    consume(longest->bytes.size());
+    return Key{key};
   }
   const char introducer = rest[1];
   std::size_t length = 0;

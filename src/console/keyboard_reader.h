@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "console/key_decoder.h"
 #include "console/signal_guard.h"
@@ -23,6 +24,9 @@ class KeyboardReader {
 
   // Forgets the keys typed ahead.
   void discard();
+
+  // A sequence the terminal sends for a key (see KeyDecoder::addSequence).
+  void addKeySequence(std::string bytes, KeyName key) { decoder_.addSequence(std::move(bytes), key); }
 
  private:
   // Reads what arrives within timeout (negative: no limit); false when nothing came.

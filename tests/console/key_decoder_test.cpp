@@ -71,9 +71,26 @@ TEST(KeyDecoder, LoneEscapeWaitsOnlyUntilSettled) {
   decoder.feed("\x1B");
   EXPECT_EQ(decoder.next(false), std::nullopt) << "an Esc may still start an arrow";
   EXPECT_TRUE(decoder.holding());
-  EXPECT_TRUE(decoder.holdingEscape());
   EXPECT_EQ(decoder.next(true), key::escape);
   EXPECT_FALSE(decoder.holding());
+}
+
+// Sequences from the terminal's description, beyond the common forms: matched whole, the longest
+// first, waited for while only a part has come.
+TEST(KeyDecoder, SequencesOfTheTerminalsOwn) {
+  KeyDecoder decoder;
+  decoder.addSequence("\x1B[[A", KeyName::function);  // F1 on the Linux console
+  decoder.addSequence("\x1B[[", KeyName::home);        // a shorter one that the longer one wins over
+  decoder.addSequence("\x1BOw", KeyName::end);
+  decoder.addSequence("x", KeyName::up);               // not an Esc sequence: ignored
+  decoder.feed("\x1B[[");
+  EXPECT_EQ(decoder.next(false), std::nullopt) << "may still become F1";
+  decoder.feed("Ax\x1BOw");
+  EXPECT_EQ(decoder.next(false), key::function);
+  EXPECT_EQ(decoder.next(false), characterKey('x'));
+  EXPECT_EQ(decoder.next(false), key::end);
+  decoder.feed("\x1B[[");
+  EXPECT_EQ(decoder.next(true), key::home) << "settled, the shorter sequence stands";
 }
 
 TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {

@@ -33,6 +33,27 @@ case_member_list_keys() {
   done
 }
 
+# Keys as the terminal's own description spells them: F1 of the Linux console is Esc [ [ A, which
+# is no common form; it must do nothing, not act as Esc and letters.
+case_keys_of_the_terminals_description() {
+  make_fixture game.sav
+  new_server
+  tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=linux LANG=C.UTF-8 '$binary'; echo EXIT=\$?; sleep 600"
+  tm set-option -t ed remain-on-exit on >/dev/null
+  wait_for "4 Exit"
+  keys 1
+  wait_for "Load what file?"
+  tm send-keys -t ed -H 1b 5b 5b 41
+  keys game.sav
+  check "F1 of the Linux console types nothing into the answer" wait_for "Load what file? game.sav"
+  keys Enter
+  wait_for "4 Exit"
+  keys 3
+  wait_for " 12"
+  tm send-keys -t ed -H 1b 5b 34 7e
+  check "its End key (Esc [ 4 ~) goes to slot 12" wait_for "☼12"
+}
+
 # Esc answers at once: no one-second wait for an escape sequence.
 case_escape_is_quick() {
   make_fixture game.sav
