@@ -9,5 +9,5 @@ cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 test -x "$prefix/bin/questmoor-edit"
 "$prefix/bin/questmoor-edit" --version | grep -qx "questmoor-edit [0-9.]*"
 ! readelf -S "$prefix/bin/questmoor-edit" | grep -qF .debug_info
-grep -q '^\.TH QUESTMOOR-EDIT 1' "$prefix/share/man/man1/questmoor-edit.1"
-echo "installed: bin/questmoor-edit (stripped), share/man/man1/questmoor-edit.1"
+zcat "$prefix/share/man/man1/questmoor-edit.1.gz" | grep -q '^\.TH QUESTMOOR-EDIT 1'
+echo "installed: bin/questmoor-edit (stripped), share/man/man1/questmoor-edit.1.gz"

@@ -18,7 +18,7 @@ echo "package: $(basename "$deb")"
 dpkg-deb -c "$deb" | awk '{ print "  " $1, $6 }'
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 check "the program is in /usr/bin" grep -qxF ./usr/bin/questmoor-edit <<<"$contents"
-check "the manual page is in /usr/share/man/man1" grep -qE '^\./usr/share/man/man1/questmoor-edit\.1(\.gz)?$' <<<"$contents"
+check "the manual page is in /usr/share/man/man1, compressed" grep -qxF ./usr/share/man/man1/questmoor-edit.1.gz <<<"$contents"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 check "it depends on the ncurses runtime" grep -qE 'libncursesw6|libtinfo6' <<<"$depends"
