@@ -7,6 +7,21 @@
 #include <string>
 
 namespace questmoor {
+namespace {
+
+// A reader that went away (| head -1) does not change how the run ended: what cannot be written
+// is dropped.
+void writeAll(int descriptor, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(descriptor, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace
 
 StreamTerminal::StreamTerminal(int input, int output)
     : input_(input), output_(output), keyboard_(input, signals_) {
@@ -29,14 +44,7 @@ void StreamTerminal::restoreKeyboard() {
 }
 
 void StreamTerminal::log(std::string_view line) {
-  const std::string text = "questmoor-edit: " + std::string(line) + "\n";
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;
-    done += static_cast<std::size_t>(put);
-  }
+  writeAll(STDERR_FILENO, "questmoor-edit: " + std::string(line) + "\n");
 }
 
 void StreamTerminal::finish(const ScreenModel& screen) {
@@ -45,13 +53,7 @@ void StreamTerminal::finish(const ScreenModel& screen) {
   restoreKeyboard();
   std::string text;
   for (int row = 1; row <= screenRows; ++row) text += screen.rowText(row) + "\n";
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(output_, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) break;  // a reader that went away (| head -1) does not change how the run ended
-    done += static_cast<std::size_t>(put);
-  }
+  writeAll(output_, text);
 }
 
 }  // namespace questmoor

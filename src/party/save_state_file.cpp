@@ -31,6 +31,12 @@ bool refusesAccess(int errorNumber) {
 
 off_t toOffset(std::size_t offset) { return static_cast<off_t>(offset); }
 
+// The open did not wait; reads and writes on the file do.
+void makeBlocking(int descriptor) {
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+}
+
 }  // namespace
 
 SaveStateFile SaveStateFile::open(std::string_view name) {
@@ -53,8 +59,7 @@ SaveStateFile SaveStateFile::open(std::string_view name) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) failWithErrno(errno);
   if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  makeBlocking(descriptor);
   return file;
 }
 
@@ -62,8 +67,7 @@ std::optional<SaveStateFile> SaveStateFile::reopenForWriting(std::string_view na
   const int descriptor = openWith(std::string(name), O_RDWR);
   if (descriptor < 0) return std::nullopt;
   SaveStateFile file(descriptor, true);
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+  makeBlocking(descriptor);
   return file;
 }
 
