@@ -41,4 +41,8 @@ test_packages=(
   dpkg-dev:dpkg-shlibdeps
   binutils:readelf
   strace:strace
+  xxd:xxd
+  util-linux-extra:fincore
+  fuse3:fusermount3
+  python3-fusepy:/usr/lib/python3/dist-packages/fusepy.py
 )

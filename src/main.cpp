@@ -13,7 +13,9 @@
 #include "common/exit_status.h"
 #include "console/curses_terminal.h"
 #include "console/signal_guard.h"
+#include "console/standard_streams.h"
 #include "console/stream_terminal.h"
+#include "party/save_state_file.h"
 #include "screens/editor.h"
 
 #ifndef QUESTMOOR_VERSION
@@ -105,6 +107,13 @@ int run(const Arguments& arguments) {
     std::printf("questmoor-edit %s\n", QUESTMOOR_VERSION);
     return static_cast<int>(ExitStatus::done);
   }
+  // A mistyped name on the command line must not leave an empty save behind: refused before
+  // the screen is taken (the load prompt creates a missing file; the command line does not).
+  if (arguments.file && questmoor::SaveStateFile::missing(*arguments.file)) {
+    const std::string name(*arguments.file);
+    std::fprintf(stderr, "questmoor-edit: %s: No such file or directory\n", name.c_str());
+    return static_cast<int>(ExitStatus::noInput);
+  }
   std::unique_ptr<questmoor::Terminal> terminal;
   try {
     terminal = openTerminal();
@@ -134,6 +143,8 @@ int run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  questmoor::openClosedStandardDescriptors();
+  questmoor::ignoreFileSizeSignal();
   std::setlocale(LC_ALL, "");
   // The user's locale decides how characters are shown, never how numbers are read or printed:
   // "1.5" is one and a half in every locale.

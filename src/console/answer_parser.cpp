@@ -1,6 +1,7 @@
 // The rules of a typed answer: blanks around it dropped, quotes keep commas, one item only.
 #include "console/answer_parser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +42,34 @@ std::size_t numberLength(std::string_view text) {
   return i;
 }
 
+// Whether a number as typed (from numberLength) is a whole number, decided on its digits, not on
+// the rounded value: 255.00000000000001 is not 255, and 2.55E2 is.
+bool isWholeNumber(std::string_view number) {
+  std::string digits;
+  std::size_t pointAt = 0;
+  std::size_t i = 0;
+  if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+  for (; i < number.size() && isDigit(number[i]); ++i) digits += number[i];
+  pointAt = digits.size();
+  if (i < number.size() && number[i] == '.') {
+    for (++i; i < number.size() && isDigit(number[i]); ++i) digits += number[i];
+  }
+  long exponent = 0;
+  if (i < number.size()) {  // E or D, an optional sign, digits
+    ++i;
+    const bool negative = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    for (; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000L);
+    if (negative) exponent = -exponent;
+  }
+  // Every digit right of the point, once the exponent has moved it, must be a zero.
+  const long point = static_cast<long>(pointAt) + exponent;
+  for (std::size_t d = 0; d < digits.size(); ++d) {
+    if (static_cast<long>(d) >= point && digits[d] != '0') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> parseTextAnswer(std::string_view line) {
@@ -76,7 +105,7 @@ NumberAnswer parseNumberAnswer(std::string_view line) {
   if (std::isinf(value) || (errno == ERANGE && std::fabs(value) > 1.0)) {
     return {NumberAnswer::Kind::overflow, 0};
   }
-  return {NumberAnswer::Kind::number, value};
+  return {NumberAnswer::Kind::number, value, isWholeNumber(text)};
 }
 
 }  // namespace questmoor

@@ -14,6 +14,7 @@ struct NumberAnswer {
   enum class Kind { number, redo, overflow };
   Kind kind = Kind::redo;
   double value = 0;
+  bool whole = true;  // no fraction in the digits typed (however small)
 };
 
 // A blank answer reads as 0; anything but one number with blanks around it is refused.

@@ -103,13 +103,13 @@ std::optional<std::string> Console::readLine(std::string_view prompt, AnswerCap 
   }
 }
 
-double Console::readNumber(std::string_view prompt) {
+NumberAnswer Console::readNumber(std::string_view prompt) {
   for (;;) {
     print(prompt);
     print("? ");
     const TypedLine line = typeLine(typedAnswerCap);
     const NumberAnswer answer = line.reachedCap ? NumberAnswer{} : parseNumberAnswer(line.text);
-    if (answer.kind == NumberAnswer::Kind::number) return answer.value;
+    if (answer.kind == NumberAnswer::Kind::number) return answer;
     if (answer.kind == NumberAnswer::Kind::overflow) print("Overflow", LineEnd::yes);
     print("Redo from start", LineEnd::yes);
   }

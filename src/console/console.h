@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/answer_parser.h"
 #include "console/key.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
@@ -46,8 +47,9 @@ class Console {
   // The prompt, "? ", and one typed line; asks again after "Redo from start". Nothing when the
   // answer reached its cap.
   std::optional<std::string> readLine(std::string_view prompt, AnswerCap cap = typedAnswerCap);
-  // A cut answer is refused like one that is not a number.
-  double readNumber(std::string_view prompt);
+  // A number (blank reads as 0), with whether its digits hold a fraction. A cut answer is
+  // refused like one that is not a number.
+  NumberAnswer readNumber(std::string_view prompt);
 
   // Shows a failure the program cannot go on from, and waits for a key where a person is there
   // to press one.

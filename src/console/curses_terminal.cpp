@@ -5,6 +5,7 @@
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "common/utf8.h"
 #include "console/keyboard_reader.h"
@@ -48,7 +50,7 @@ constexpr std::array keyCapabilities{
     KeyCapability{"ka1", KeyName::home},      KeyCapability{"kc1", KeyName::end},
     KeyCapability{"ka3", KeyName::pageUp},    KeyCapability{"kc3", KeyName::pageDown},
     KeyCapability{"kent", KeyName::enter},    KeyCapability{"kich1", KeyName::function},
-    KeyCapability{"kdch1", KeyName::function}, KeyCapability{"kf1", KeyName::function},
+    KeyCapability{"kdch1", KeyName::function}, KeyCapability{"kf1", KeyName::help},
     KeyCapability{"kf2", KeyName::function},  KeyCapability{"kf3", KeyName::function},
     KeyCapability{"kf4", KeyName::function},  KeyCapability{"kf5", KeyName::function},
     KeyCapability{"kf6", KeyName::function},  KeyCapability{"kf7", KeyName::function},
@@ -56,6 +58,11 @@ constexpr std::array keyCapabilities{
     KeyCapability{"kf10", KeyName::function}, KeyCapability{"kf11", KeyName::function},
     KeyCapability{"kf12", KeyName::function},
 };
+
+bool noColourAsked() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && value[0] != '\0';
+}
 
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -78,15 +85,19 @@ struct CursesTerminal::State {
   std::array<attr_t, 16> attributes{};
   std::array<short, 16> pairs{};
   std::array<short, 16> foregrounds{};  // the curses colour of each palette colour
+  // NO_COLOR set (to anything but nothing): drawn as on a terminal without colours.
+  bool colours = false;
   bool sixteenColours = false;
   bool glyphShown = false;
   bool finished = false;
   bool tooSmall = false;
   int cursorVisibility = -1;
+  std::vector<std::string> logLines;
 
   void setUpColours() {
     for (std::size_t c = 0; c < 16; ++c) attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
-    if (!has_colors()) return;
+    colours = has_colors() && !noColourAsked();
+    if (!colours) return;
     start_color();
     sixteenColours = COLORS >= 16 && COLOR_PAIRS >= 17;
     // Eight colours: bright ones are bold, and dark grey is a dim white that stays visible (a
@@ -173,8 +184,10 @@ struct CursesTerminal::State {
 
   // The last screen as text in the shell, in its colours where the terminal has them.
   void printLastScreen(const ScreenModel& model) const {
-    const bool coloured = has_colors() && ::isatty(STDOUT_FILENO);
+    const bool coloured = colours && ::isatty(STDOUT_FILENO);
     const std::string setForeground = coloured ? capability("setaf") : "";
+    // On the screens' own black, so that a light theme cannot hide bright white or yellow text.
+    const std::string setBackground = coloured ? capability("setab") : "";
     const std::string bold = capability("bold");
     const std::string reset = capability("sgr0");
     int lastRow = screenRows;
@@ -190,6 +203,7 @@ struct CursesTerminal::State {
           if (current != -1) text += reset;
           current = cell.colour;
           text += tiparm(setForeground.c_str(), static_cast<int>(foregrounds[cell.colour & 15]));
+          if (!setBackground.empty()) text += tiparm(setBackground.c_str(), COLOR_BLACK);
           if (!sixteenColours && cell.colour >= 9) text += bold;
         }
         char32_t character = cell.character;
@@ -232,6 +246,14 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   cbreak();
   noecho();
   nonl();
+  // Ctrl-S must not freeze the screen until Ctrl-Q: flow control is off while the editor runs.
+  // The terminal library takes this as the program's mode and restores the shell's at the end.
+  termios settings{};
+  if (::tcgetattr(STDIN_FILENO, &settings) == 0) {
+    settings.c_iflag &= static_cast<tcflag_t>(~IXON);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    def_prog_mode();
+  }
   for (const KeyCapability& key : keyCapabilities) state_->keyboard.addKeySequence(capability(key.name), key.key);
   state_->setUpColours();
   state_->setCursor(0);
@@ -263,6 +285,8 @@ void CursesTerminal::bell(const ScreenModel& screen) {
   beep();
 }
 
+void CursesTerminal::log(std::string_view line) { state_->logLines.emplace_back(line); }
+
 void CursesTerminal::discardTypeahead() { state_->keyboard.discard(); }
 
 void CursesTerminal::showCursor(bool visible) { state_->setCursor(visible ? 1 : 0); }
@@ -274,6 +298,7 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
+  for (const std::string& line : state_->logLines) std::fprintf(stderr, "questmoor-edit: %s\n", line.c_str());
 }
 
 }  // namespace questmoor

@@ -30,7 +30,8 @@ class CursesTerminal : public Terminal {
   void discardTypeahead() override;
   void showCursor(bool visible) override;
   bool interactive() const override { return true; }
-  void log(std::string_view) override {}  // the person sees it on the screen
+  // Kept until the end: written on standard error once the screen is the shell's again.
+  void log(std::string_view line) override;
   void finish(const ScreenModel& screen) override;
 
   struct State;

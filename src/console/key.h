@@ -19,7 +19,9 @@ enum class KeyName : std::uint8_t {
   enter,
   backspace,
   escape,
+  help,      // F1
   function,  // any other function key: it does nothing, but it is a key
+  ignored,   // what a terminal sends that is no key (a mouse report, a title string): taken whole
   invalid,   // a byte that is no character in the keyboard's encoding
 };
 
@@ -47,7 +49,9 @@ inline constexpr Key end{KeyName::end};
 inline constexpr Key enter{KeyName::enter};
 inline constexpr Key backspace{KeyName::backspace};
 inline constexpr Key escape{KeyName::escape};
+inline constexpr Key help{KeyName::help};
 inline constexpr Key function{KeyName::function};
+inline constexpr Key ignored{KeyName::ignored};
 inline constexpr Key invalid{KeyName::invalid};
 }  // namespace key
 

@@ -2,6 +2,7 @@
 // the PC's 0-and-scan-code form, Esc, and UTF-8 where a bad byte is one invalid key.
 #include "console/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/utf8.h"
@@ -27,6 +28,8 @@ constexpr std::array knownSequences{
     KnownSequence{"[1~", KeyName::home},  KnownSequence{"[4~", KeyName::end},
     KnownSequence{"[7~", KeyName::home},  KnownSequence{"[8~", KeyName::end},
     KnownSequence{"[5~", KeyName::pageUp}, KnownSequence{"[6~", KeyName::pageDown},
+    KnownSequence{"OP", KeyName::help},   KnownSequence{"[11~", KeyName::help},
+    KnownSequence{"[[A", KeyName::help},
 };
 
 struct ScanCode {
@@ -38,8 +41,13 @@ struct ScanCode {
 constexpr std::array scanCodes{
     ScanCode{'H', KeyName::up},   ScanCode{'P', KeyName::down},     ScanCode{'K', KeyName::left},
     ScanCode{'M', KeyName::right}, ScanCode{'I', KeyName::pageUp}, ScanCode{'Q', KeyName::pageDown},
-    ScanCode{'G', KeyName::home}, ScanCode{'O', KeyName::end},
+    ScanCode{'G', KeyName::home}, ScanCode{'O', KeyName::end},      ScanCode{';', KeyName::help},
 };
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS).
+bool isStringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+constexpr std::size_t mouseReportBytes = 3;
+constexpr std::size_t longestTerminalString = 4096;
 
 bool isCsiParameter(char c) { return c >= 0x20 && c <= 0x3F; }
 bool isCsiFinal(char c) { return c >= 0x40 && c <= 0x7E; }
@@ -142,9 +150,12 @@ std::optional<Key> KeyDecoder::escapeSequence(bool settle) {
     return Key{key};
   }
   const char introducer = rest[1];
+  if (isStringIntroducer(introducer)) return terminalString(settle);
   std::size_t length = 0;
   if (introducer == 'O') {
     length = 3;
+  } else if (introducer == '[' && rest.size() > 2 && rest[2] == '[') {
+    length = 4;  // the Linux console's F1 to F5: Esc [ [ A to E
   } else if (introducer == '[') {
     std::size_t i = 2;
     while (i < rest.size() && isCsiParameter(rest[i])) ++i;
@@ -158,12 +169,39 @@ std::optional<Key> KeyDecoder::escapeSequence(bool settle) {
     return loneEscape();
   }
   const std::string_view sequence = rest.substr(1, length - 1);
+  if (sequence == "[M") {
+    // An X10 mouse report: three raw bytes follow, any of which may look like a key ("4").
+    if (rest.size() < length + mouseReportBytes && !settle) return std::nullopt;
+    consume(std::min(rest.size(), length + mouseReportBytes));
+    return key::ignored;
+  }
   consume(length);
   for (const auto& known : knownSequences) {
     if (known.bytes == sequence) return Key{known.key};
   }
-  // Another function key (F1, Ctrl-Right, ...): one key that does nothing, never Esc and letters.
+  // Another function key (Ctrl-Right, F5, ...), or a report (focus, SGR mouse): one key that does
+  // nothing, never Esc and letters.
   return key::function;
+}
+
+std::optional<Key> KeyDecoder::terminalString(bool settle) {
+  // OSC, DCS, APC, PM and SOS strings (a title, a colour report) run to BEL or ESC \.
+  const std::string_view rest = std::string_view(buffer_).substr(start_);
+  for (std::size_t i = 2; i < rest.size() && i < longestTerminalString; ++i) {
+    if (rest[i] == '\a') {
+      consume(i + 1);
+      return key::ignored;
+    }
+    if (rest[i] == escapeByte && i + 1 < rest.size() && rest[i + 1] == '\\') {
+      consume(i + 2);
+      return key::ignored;
+    }
+  }
+  // Cut short: wait for the rest; once the wait is over (or past any sane length) what came is
+  // dropped whole, so none of it is read as keys.
+  if (!settle && rest.size() < longestTerminalString) return std::nullopt;
+  consume(std::min(rest.size(), longestTerminalString));
+  return key::ignored;
 }
 
 }  // namespace questmoor

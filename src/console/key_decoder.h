@@ -28,6 +28,7 @@ class KeyDecoder {
 
  private:
   std::optional<Key> escapeSequence(bool settle);
+  std::optional<Key> terminalString(bool settle);
   void consume(std::size_t count);
 
   struct Sequence {

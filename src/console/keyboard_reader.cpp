@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 
 #include "common/failure.h"
 #include "console/escape_delay.h"
@@ -13,7 +14,8 @@
 namespace questmoor {
 
 KeyboardReader::KeyboardReader(int descriptor, const SignalGuard& signals)
-    : descriptor_(descriptor), signals_(signals), escapeDelay_(escapeDelay()) {}
+    : descriptor_(descriptor), signals_(signals), escapeDelay_(escapeDelay()),
+      terminal_(::isatty(descriptor) != 0) {}
 
 bool KeyboardReader::fill(std::chrono::milliseconds timeout, const std::function<void()>& resized) {
   const InputReady ready = signals_.waitForInput(descriptor_, timeout);
@@ -39,6 +41,9 @@ std::optional<Key> KeyboardReader::next(bool wait, const std::function<void()>& 
     if (auto key = decoder_.next(ended_)) return key;
     if (ended_) {
       if (!wait) return std::nullopt;
+      // A terminal does not run out of keys: it was hung up (its window closed), which ends the
+      // program as SIGHUP does, also where no SIGHUP arrives (ignored, or sent elsewhere).
+      if (terminal_) throw Interrupted{SIGHUP};
       throw Failure(message::inputPastEndOfFile);
     }
     const bool holding = decoder_.holding();

@@ -18,8 +18,9 @@ class KeyboardReader {
 
   // The next key; without wait nothing when none is pending. Calls resized when the window
   // changed size while it waited. Throws "Input past end of file" once the input has ended (a
-  // read of nothing, a hang-up, an I/O error) and every key before the end has been taken, and
-  // Interrupted for an ending signal.
+  // read of nothing, a hang-up, an I/O error) and every key before the end has been taken,
+  // Interrupted as for SIGHUP when that input is a terminal, and Interrupted for an ending
+  // signal.
   std::optional<Key> next(bool wait, const std::function<void()>& resized = {});
 
   // Forgets the keys typed ahead.
@@ -36,6 +37,7 @@ class KeyboardReader {
   const SignalGuard& signals_;
   std::chrono::milliseconds escapeDelay_;
   KeyDecoder decoder_;
+  bool terminal_;  // the keys come from a terminal, whose end is a hang-up
   bool ended_ = false;
 };
 

@@ -30,6 +30,7 @@ StreamTerminal::StreamTerminal(int input, int output)
   if (::isatty(input_) && ::tcgetattr(input_, &settings) == 0) {
     savedKeyboard_ = settings;
     settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    settings.c_iflag &= static_cast<tcflag_t>(~IXON);  // Ctrl-S is a key, not a pause
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
     ::tcsetattr(input_, TCSANOW, &settings);

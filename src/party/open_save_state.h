@@ -12,19 +12,27 @@
 
 namespace questmoor {
 
+enum class SaveOutcome {
+  saved,
+  changedOnDisk,  // another program changed the file since it was loaded: nothing was written
+};
+
 class OpenSaveState {
  public:
   // Opens the file by the load rules and fills the party from it. Throws a Failure.
-  static OpenSaveState load(std::string_view name, Party& party);
+  static OpenSaveState load(std::string_view name, Party& party, Creation creation = Creation::createMissing);
 
   // The name still names the file that was loaded, which is no shorter than it was, and its
-  // field bytes are the ones loaded or last saved. One stat, one fstat, the reads of one load.
+  // field bytes are the ones loaded or last saved (or, after a save that failed halfway, the
+  // ones that save tried to write).
   bool unchangedOnDisk() const;
 
-  // Writes the party into the open file, checked as every save is. A file opened without the
-  // right to write, or whose last save failed, is first opened again by name, if it is still
-  // the same file. Throws a Failure; the next save then tries the name again.
-  void save(const Party& party);
+  // Writes the party into the open file, checked as every save is, unless the file changed on
+  // disk since it was loaded: that is looked at last, right before the first field byte is
+  // written. A file opened without the right to write, or whose last save failed, is first
+  // opened again by name, if it is still the same file. Throws a Failure; the next save then
+  // tries the name again.
+  SaveOutcome save(const Party& party);
 
   // Writes the party into the file that has the name now, opened by the load rules (a missing
   // one is created); from then on that is the open file. Throws a Failure.
@@ -34,12 +42,15 @@ class OpenSaveState {
 
  private:
   OpenSaveState(std::string name, SaveStateFile file);
-  void writeAndRemember(const Party& party);
+  bool sameFileAtName() const;
+  bool fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const;
+  SaveOutcome write(const Party& party, bool checked);
 
   std::string name_;
   SaveStateFile file_;
   FileIdentity loaded_;
-  std::vector<std::uint8_t> baseline_;
+  std::vector<std::uint8_t> baseline_;   // the field bytes as loaded or last saved
+  std::vector<std::uint8_t> attempted_;  // what a save that failed tried to write, if one did
   bool reopenBeforeWrite_ = false;
 };
 

@@ -103,19 +103,26 @@ void loadSaveState(const SaveStateFile& file, Party& party) {
   party = loadedParty;
 }
 
-std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party) {
+std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,
+                                                       const FieldCheck& stillAsLoaded) {
   std::vector<std::uint8_t> image = encodeParty(party);
-  file.extendWithZeros(saveStateExtent);
+  const std::size_t oldSize = file.makeRoomFor(saveStateExtent);
   // Every block under the bytes to be written is taken now, so a full disk stops the save here,
   // before any field changes, in a sparse file too.
   for (const ByteRun& span : fieldRuns(readGapAllowance)) file.allocate(span.offset, span.length);
+  // The last look at the file comes after everything that can fail without changing a field, so
+  // the moment in which another program's write goes unseen is as short as it can be.
+  if (stillAsLoaded && !stillAsLoaded(readFieldImage(file))) {
+    if (oldSize < saveStateExtent) file.truncateTo(oldSize);
+    return std::nullopt;
+  }
   const auto fieldBytes = [&](const ByteRun& run) { return std::span(image).subspan(run.offset, run.length); };
   for (const ByteRun& run : fieldRuns(0)) file.write(run.offset, fieldBytes(run));
   file.sync();
   // Read back what the disk now holds, not what the page cache remembers: a device that
   // swallows writes must not pass for a save.
+  file.dropCachedPages();
   for (const ByteRun& span : fieldRuns(readGapAllowance)) {
-    file.dropCachedPages(span.offset, span.length);
     const auto stored = file.readExisting(span.offset, span.length);
     for (const ByteRun& run : fieldRuns(0)) {
       if (run.offset < span.offset || run.end() > span.end()) continue;

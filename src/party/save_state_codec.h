@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "party/party.h"
@@ -23,9 +25,15 @@ bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::u
 // Reads every field of all twelve slots and the gold. Throws a Failure.
 void loadSaveState(const SaveStateFile& file, Party& party);
 
+// Given the field bytes the file holds just before the first write: true to go on.
+using FieldCheck = std::function<bool(const std::vector<std::uint8_t>& fieldsOnDisk)>;
+
 // Writes every field of all twelve slots and the gold, syncs and reads them back, and gives the
-// image written. Throws a Failure and leaves the party as it was when anything goes wrong;
-// returns only after a checked save.
-std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party);
+// image written. The file is first made ready (lengthened, its blocks taken, the file-size limit
+// checked); then stillAsLoaded, when given, sees its field bytes, and when it says no nothing is
+// written (a lengthening is undone) and nothing is given back. Throws a Failure, the party left
+// as it was, when anything goes wrong; returns an image only after a checked save.
+std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,
+                                                       const FieldCheck& stillAsLoaded = {});
 
 }  // namespace questmoor

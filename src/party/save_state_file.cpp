@@ -2,6 +2,7 @@
 #include "party/save_state_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,11 +40,11 @@ void makeBlocking(int descriptor) {
 
 }  // namespace
 
-SaveStateFile SaveStateFile::open(std::string_view name) {
+SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
   if (name.empty()) throw Failure(message::badFileNameOrNumber);
   if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
   const std::string path(name);
-  int descriptor = openWith(path, O_RDWR | O_CREAT);
+  int descriptor = openWith(path, O_RDWR | (creation == Creation::createMissing ? O_CREAT : 0));
   bool writable = true;
   if (descriptor < 0) {
     const int firstError = errno;
@@ -61,6 +62,11 @@ SaveStateFile SaveStateFile::open(std::string_view name) {
   if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
   makeBlocking(descriptor);
   return file;
+}
+
+bool SaveStateFile::missing(std::string_view name) {
+  struct stat status {};
+  return !name.empty() && ::lstat(std::string(name).c_str(), &status) != 0 && errno == ENOENT;
 }
 
 std::optional<SaveStateFile> SaveStateFile::reopenForWriting(std::string_view name) {
@@ -143,22 +149,34 @@ void SaveStateFile::write(std::size_t offset, std::span<const std::uint8_t> byte
   }
 }
 
-void SaveStateFile::extendWithZeros(std::size_t size) {
+std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) failWithErrno(errno);
-  if (!S_ISREG(status.st_mode)) return;
   const auto oldSize = static_cast<std::size_t>(status.st_size);
-  if (oldSize >= size) return;
+  if (!S_ISREG(status.st_mode)) return oldSize;
+  // Under `ulimit -f` the bytes past the limit cannot be written; find that out before the first
+  // field byte changes, not halfway through the save (file-size signal ignored: EFBIG).
+  rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < size) {
+    failWithErrno(EFBIG);
+  }
+  if (oldSize >= size) return oldSize;
   // Real zero bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
   // field is changed, and the file goes back to its old length.
   const std::vector<std::uint8_t> zeros(size - oldSize, 0);
   try {
     write(oldSize, zeros);
   } catch (const Failure&) {
-    if (::ftruncate(descriptor_, static_cast<off_t>(oldSize)) != 0) {
-      // The failure already on its way says what went wrong; nothing more can be done here.
-    }
+    truncateTo(oldSize);
     throw;
+  }
+  return oldSize;
+}
+
+void SaveStateFile::truncateTo(std::size_t size) {
+  if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) {
+    // Only ever called on the way out of a save that already failed or was refused: the reason
+    // on its way says what went wrong, and the file's fields are as they were.
   }
 }
 
@@ -180,9 +198,13 @@ void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
   if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) failWithErrno(errno);
 }
 
-void SaveStateFile::dropCachedPages(std::size_t offset, std::size_t length) {
-  // Advice only: where the system cannot follow it, the read-back reads what it can.
-  (void)::posix_fadvise(descriptor_, toOffset(offset), toOffset(length), POSIX_FADV_DONTNEED);
+void SaveStateFile::dropCachedPages() {
+  // The system drops only the cached blocks that lie wholly inside the range it is given, and
+  // those blocks are not single pages: the page cache holds a small file in folios of 16 KiB or
+  // more, so a range of the pages under the fields drops nothing. The whole file is asked for;
+  // after the sync its pages are clean and may go. Advice only: where the system cannot follow
+  // it, the read-back reads what it can.
+  (void)::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_DONTNEED);
 }
 
 }  // namespace questmoor

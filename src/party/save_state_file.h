@@ -18,11 +18,18 @@ struct FileIdentity {
   bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 
+// Whether opening a name that does not exist creates it (the load prompt) or fails (a name given
+// on the command line, where a typing mistake must not leave an empty save behind).
+enum class Creation { createMissing, refuseMissing };
+
 class SaveStateFile {
  public:
-  // Opens for reading and writing, creating an empty file when the name does not exist; a file
-  // that refuses that is opened for writing only, else for reading only. Throws a Failure.
-  static SaveStateFile open(std::string_view name);
+  // Opens for reading and writing, creating an empty file when the name does not exist (and
+  // creation allows it); a file that refuses that is opened for writing only, else for reading
+  // only. Throws a Failure.
+  static SaveStateFile open(std::string_view name, Creation creation = Creation::createMissing);
+  // The name names nothing (and no link names it): opening it would create it.
+  static bool missing(std::string_view name);
   // Opens an existing file for reading and writing, or nothing when it cannot be.
   static std::optional<SaveStateFile> reopenForWriting(std::string_view name);
   // The file at a name now, or nothing when the name names none (deleted, a folder gone).
@@ -39,15 +46,19 @@ class SaveStateFile {
   // Like readRange, but a byte that is not there is a "Device I/O error": for checking a write.
   std::vector<std::uint8_t> readExisting(std::size_t offset, std::size_t length) const;
   void write(std::size_t offset, std::span<const std::uint8_t> bytes);
-  // Lengthens a regular file shorter than size with zero bytes; anything else is left alone.
-  void extendWithZeros(std::size_t size);
+  // Makes a regular file ready to hold size bytes: a Failure (Disk full) when the file-size limit
+  // is below that, and a shorter file lengthened with zero bytes. Anything else is left alone.
+  // Gives the size the file had before.
+  std::size_t makeRoomFor(std::size_t size);
+  // Cuts the file back to a size (a lengthening undone); a failure to do so is not reported.
+  void truncateTo(std::size_t size);
   // Flushes written bytes to the disk, where the kind of file allows it.
   void sync();
   // Takes the disk blocks under a range without changing the file's size, where the file system
   // can; a full disk is a Failure here.
   void allocate(std::size_t offset, std::size_t length);
-  // Forgets the cached pages of a range, so the next read asks the file system.
-  void dropCachedPages(std::size_t offset, std::size_t length);
+  // Forgets the file's cached pages, so the next read asks the file system.
+  void dropCachedPages();
 
   FileIdentity identity() const;
   // Opened with the right to write (not read-only).

@@ -12,7 +12,7 @@ ExitStatus Editor::run(std::optional<std::string_view> fileName) {
     console.setColour(15);
     party.clear();
     state = EditorState{};
-    if (fileName) loadFile(*this, *fileName);
+    if (fileName) loadFile(*this, *fileName, LoadFrom::commandLine);
     runMainMenu(*this);
     showExitScreen(*this);
     if (lastSaveFailed) status = ExitStatus::saveFailed;

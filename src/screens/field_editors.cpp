@@ -73,9 +73,11 @@ void editNumber(Editor& editor) {
     clearRowFrom(console, 6, 38);
     console.print("Limit =");
     console.printNumber(limit - 1);
-    answer = console.readNumber("");
-    // Fields are unsigned whole numbers: a negative or fractional answer is asked again too.
-    if (answer < limit && answer >= 0 && std::floor(answer) == answer) break;
+    const NumberAnswer typed = console.readNumber("");
+    answer = typed.value;
+    // Fields are unsigned whole numbers: a negative or fractional answer is asked again too, the
+    // fraction seen in the digits typed, however small.
+    if (answer < limit && answer >= 0 && typed.whole && std::floor(answer) == answer) break;
   }
   const auto value = static_cast<std::uint32_t>(answer);
   if (row.kind == FieldKind::gold) {

@@ -38,8 +38,18 @@ void listFiles(Console& console) {
 
 }  // namespace
 
-void loadFile(Editor& editor, std::string_view name) {
-  editor.saveState = OpenSaveState::load(name, editor.party);
+void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
+  try {
+    editor.saveState = OpenSaveState::load(
+        name, editor.party, from == LoadFrom::commandLine ? Creation::refuseMissing : Creation::createMissing);
+  } catch (const Failure& failure) {
+    // The report on the screen is gone with the screen: whoever named the file, or runs the
+    // editor from a script, finds the reason on standard error too.
+    if (from == LoadFrom::commandLine || !editor.console.interactive()) {
+      editor.console.reportToLog(std::string(name) + ": " + std::string(failure.text()));
+    }
+    throw;
+  }
 }
 
 void runLoadDialog(Editor& editor) {
@@ -49,7 +59,7 @@ void runLoadDialog(Editor& editor) {
   // A name that reached the prompt's cap may be cut: never open a different file than typed.
   const auto name = console.readLine("Load what file", pathAnswerCap);
   if (!name) throw Failure(message::badFileName);
-  loadFile(editor, *name);
+  loadFile(editor, *name, LoadFrom::prompt);
 }
 
 }  // namespace questmoor

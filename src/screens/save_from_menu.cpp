@@ -8,11 +8,13 @@ namespace {
 constexpr int messageRow = 15;
 constexpr int messageColumn = 15;
 
+constexpr std::string_view changedOnDiskText = "The file has changed on disk since it was loaded.";
+
 // Another program wrote the file since it was loaded (an emulator renames a new one over it):
 // the user decides. True to save over it.
 bool confirmSaveOverChangedFile(Console& console) {
   console.moveTo(messageRow, messageColumn);
-  console.print("The file has changed on disk since it was loaded.");
+  console.print(changedOnDiskText);
   console.moveTo(messageRow + 1, messageColumn);
   console.print("Press Y to save over it, any other key to go back.");
   const Key key = console.waitKey();
@@ -27,9 +29,16 @@ void saveFromMenu(Editor& editor) {
   std::string outcome = "Save complete! press  buttons!";
   bool saved = false;
   try {
-    if (saveState.unchangedOnDisk()) {
-      saveState.save(editor.party);
-    } else {
+    if (saveState.save(editor.party) == SaveOutcome::changedOnDisk) {
+      if (!console.interactive()) {
+        // Piped keys were meant for the confirmation, not for this question: a script is told,
+        // and the save counts as failed, as one that could not be written does.
+        editor.lastSaveFailed = true;
+        console.moveTo(messageRow, messageColumn);
+        console.print(changedOnDiskText);
+        console.reportToLog(saveState.name() + ": the file has changed on disk since it was loaded; not saved");
+        return;
+      }
       if (!confirmSaveOverChangedFile(console)) return;  // nothing written, every edit kept
       drawMainMenu(editor);
       saveState.saveOverFileAtName(editor.party);

@@ -14,8 +14,12 @@ void showExitScreen(Editor& editor);
 
 // Lists the folder, asks for a file name, opens it and loads the party.
 void runLoadDialog(Editor& editor);
-// Opens a file by name and loads the party from it. Throws a Failure.
-void loadFile(Editor& editor, std::string_view name);
+// Where a file name came from: typed at the prompt (a missing file is created) or given on the
+// command line (a missing file is refused).
+enum class LoadFrom { prompt, commandLine };
+// Opens a file by name and loads the party from it. Throws a Failure, which is also logged for
+// a name from the command line or a run without a person at the screen.
+void loadFile(Editor& editor, std::string_view name, LoadFrom from);
 // Saves the party into the loaded file and confirms, or shows why it could not.
 void saveFromMenu(Editor& editor);
 

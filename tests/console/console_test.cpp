@@ -81,7 +81,7 @@ TEST(Console, ReadNumberRefusesTextAndOverflow) {
   c.terminal.typeLine("1e999");
   c.terminal.typeLine(" 42 ");
   c.console.moveTo(6, 38);
-  EXPECT_EQ(c.console.readNumber(""), 42);
+  EXPECT_EQ(c.console.readNumber("").value, 42);
   EXPECT_EQ(c.row(6), std::string(37, ' ') + "? 12abc");
   EXPECT_EQ(c.row(7), "Redo from start");
   EXPECT_EQ(c.row(8), "? 1e999");
@@ -125,7 +125,7 @@ TEST(Console, NumberAtTheCapIsAskedAgain) {
   c.terminal.typeLine(std::string(255, '1'));
   c.terminal.typeLine("7");
   c.console.moveTo(3, 1);
-  EXPECT_EQ(c.console.readNumber(""), 7);
+  EXPECT_EQ(c.console.readNumber("").value, 7);
   EXPECT_EQ(c.row(7), "Redo from start");
 }
 

@@ -68,5 +68,25 @@ TEST(AnswerParser, NumberAnswers) {
   }
 }
 
+// Whole or not is read from the digits typed, never from the rounded number: a fraction too small
+// for a double still makes the answer a fraction.
+TEST(AnswerParser, WholeNumbersAreTheDigitsTyped) {
+  struct Case {
+    std::string line;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"255", true},        {"255.000", true},     {"255.00000000000001", false},
+      {"2.55E2", true},     {"2.555E2", false},    {"25500E-2", true},
+      {"25501E-2", false},  {"1E-400", false},     {"0.000", true},
+      {"", true},           {"-0", true},          {"9999999.0000000000000001", false},
+      {".5", false},        {"5D0", true},
+  };
+  for (const auto& c : cases) {
+    const NumberAnswer answer = parseNumberAnswer(c.line);
+    EXPECT_EQ(answer.whole, c.whole) << c.line;
+  }
+}
+
 }  // namespace
 }  // namespace questmoor

@@ -25,6 +25,39 @@ std::vector<Key> decode(std::vector<std::string> chunks) {
 
 Key c(char32_t character) { return characterKey(character); }
 
+// What a terminal sends that is no key: each is one ignored key, whole, whatever bytes it holds,
+// and the key after it is a key again.
+TEST(KeyDecoder, TerminalReportsAndStringsAreOneIgnoredKey) {
+  using namespace key;
+  struct Case {
+    std::string what;
+    std::vector<std::string> chunks;
+  };
+  const Case cases[] = {
+      {"an X10 mouse report holding a 4", {"\x1B[M 4!"}},
+      {"an X10 mouse report split between reads", {"\x1B[M", " 4", "!"}},
+      {"an X10 mouse report of high bytes", {"\x1B[M\xC3\xA9\xFF"}},
+      {"an SGR mouse press", {"\x1B[<0;52;4M"}},
+      {"an SGR mouse release", {"\x1B[<0;52;4m"}},
+      {"focus in", {"\x1B[I"}},
+      {"focus out", {"\x1B[O"}},
+      {"an OSC title to BEL", {"\x1B]0;4 Exit\a"}},
+      {"an OSC colour report to ESC \\", {"\x1B]11;rgb:0000/0000/0000\x1B\\"}},
+      {"an OSC split between reads", {"\x1B]2;", "44", "44\a"}},
+      {"a DCS string", {"\x1BP1$r0m\x1B\\"}},
+      {"an APC string", {"\x1B_G4;i=1\x1B\\"}},
+      {"a PM string", {"\x1B^444\x1B\\"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto chunks = c.chunks;
+    chunks.back() += "x";
+    EXPECT_EQ(decode(chunks), (std::vector<Key>{c.what.starts_with("an SGR") || c.what.starts_with("focus") ? function : ignored, characterKey('x')}));
+  }
+  // A string whose end never comes is dropped whole once the wait is over, not read as keys.
+  EXPECT_EQ(decode({"\x1B]0;4444"}), std::vector<Key>{ignored});
+}
+
 TEST(KeyDecoder, KnownSequences) {
   using namespace key;
   struct Case {
@@ -51,6 +84,9 @@ TEST(KeyDecoder, KnownSequences) {
       {{"\x1B" "1"}, {escape, c('1')}},
       {{"\x1B\x1B"}, {escape, escape}},
       {{"\x1B[15~x"}, {function, c('x')}},  // F5 is a key that does nothing
+      {{"\x1BOP\x1B[11~\x1B[[A"}, {help, help, help}},  // F1 as xterm, rxvt and the Linux console send it
+      {{std::string("\0;", 2)}, {help}},
+      {{"\x1B[[B1"}, {function, c('1')}},  // the Linux console's F2: never Esc, '[' and letters
       {{"\x1B[1;5C4"}, {function, c('4')}},  // Ctrl-Right too, never Esc and letters
       {{std::string("\0X1", 3)}, {function, c('1')}},
       {{"\x7F\b"}, {backspace, backspace}},

@@ -79,20 +79,6 @@ case_sparse_file_on_a_full_disk() {
     bash -c 'test "$(xxd -s 230 -l 1 -p disk/game.sav)$(xxd -s 9988 -l 1 -p disk/game.sav)" = 0907 && test "$0" -eq 0' "$status"
 }
 
-# The read-back after the sync asks the file system, not the page cache: the cached pages of each
-# span are dropped before it is read.
-case_read_back_skips_the_page_cache() {
-  make_fixture game.sav
-  # The leak checker of a sanitizer build cannot run under strace; it is not what is measured here.
-  printf '1game.sav\r2x4' | ASAN_OPTIONS=detect_leaks=0 strace -qq -o trace.txt \
-    -e trace=openat,fdatasync,fadvise64,pread64 "$binary" >/dev/null 2>&1 || true
-  local order
-  order=$(awk '/fdatasync/ { synced = 1 } synced && /fadvise64|pread64/ { split($0, a, "("); printf "%s%s", sep, a[1]; sep = " " }' trace.txt)
-  echo "     after the sync: $order"
-  check "after the sync each read-back is preceded by dropping its pages" test "$order" = "fadvise64 pread64 fadvise64 pread64"
-  check "the pages dropped are the spans read back" grep -qE 'fadvise64\([0-9]+, 0, 10174, POSIX_FADV_DONTNEED\)|fadvise64\([0-9]+, 230, 452, POSIX_FADV_DONTNEED\)' trace.txt
-}
-
 # --- another program changes the file between load and save ---------------------------------------
 # change_while_loaded HOW: load game.sav in tmux, edit slot 1's strength to 77, change the file
 # HOW, and press 2.

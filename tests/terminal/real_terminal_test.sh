@@ -80,8 +80,42 @@ case_goodbye_left_in_shell() {
   colours=$(screen_colours)
   check "goodbye left on the screen" grep -qxF "              goodbye" <<<"$text"
   check "credit line left on the screen" grep -qxF "        Written by the Questmoor Savestate Editor team" <<<"$text"
-  check "goodbye in bright white" grep -qF $'\e[97mgoodbye' <<<"$colours"
-  check "credit in light blue" grep -qF $'\e[94mWritten by' <<<"$colours"
+  check "goodbye in bright white on black" grep -qF $'\e[97m\e[40mgoodbye' <<<"$colours"
+  check "credit in light blue on black" grep -qF $'\e[94m\e[40mWritten by' <<<"$colours"
+}
+
+# A light theme: the text left in the shell keeps the screens' black background, so bright white
+# and yellow stay readable; with NO_COLOR it takes the terminal's own colours instead.
+case_goodbye_on_a_white_terminal() {
+  local colours
+  start_editor
+  tm set-option -t ed window-style 'fg=black,bg=white' >/dev/null
+  keys 4
+  wait_for "EXIT=0"
+  colours=$(screen_colours)
+  printf '%s\n' "$colours" | sed -n 11,12p | cat -v | sed 's/^/     /'
+  check "on a white pane the goodbye is drawn on black" grep -qF $'\e[97m\e[40mgoodbye' <<<"$colours"
+  start_editor NO_COLOR=1
+  tm set-option -t ed window-style 'fg=black,bg=white' >/dev/null
+  keys 4
+  wait_for "EXIT=0"
+  colours=$(screen_colours)
+  check "with NO_COLOR the goodbye has no colour of its own" \
+    bash -c 'grep -qxF "              goodbye" <<<"$0" && ! grep -qF $'"'"'\e['"'"' <<<"$(grep goodbye <<<"$0")"' "$colours"
+}
+
+# NO_COLOR: no colour is sent; the greyed entries are dim, the title bold, as on a terminal
+# without colours.
+case_no_colour() {
+  start_editor NO_COLOR=1
+  local colours
+  colours=$(screen_colours)
+  printf '%s\n' "$colours" | sed -n 3,10p | cat -v | sed 's/^/     /'
+  check "NO_COLOR: no foreground colour is set" bash -c '! grep -qE $'"'"'\e\[(3[0-7]|9[0-7]|38;)'"'"' <<<"$0"' "$colours"
+  check "NO_COLOR: the greyed Save is dim" grep -qE $'\e\\[(0;)?2m' <<<"$(grep -F "2 Save" <<<"$colours")"
+  check "NO_COLOR: the title is bold" grep -qE $'\e\\[1m[^\e]*Questmoor Savestate Editor' <<<"$colours"
+  keys 4
+  check "and it ends normally" wait_for "EXIT=0"
 }
 
 # Ctrl-Z suspends; fg brings the menu back.
@@ -202,6 +236,54 @@ case_non_blocking_terminal_is_waited_on() {
   sleep 0.2
   keys 4
   check "and the keys still count: Exit gives 0" wait_for "EXIT=0"
+}
+
+# What a terminal sends besides keys (a click in mouse mode, a title or colour report) is one
+# ignored key: a 4 inside it never ends the run.
+case_terminal_reports_are_not_keys() {
+  make_fixture game.sav
+  start_editor
+  local report
+  for report in "1b 5b 4d 20 34 21" "1b 5d 30 3b 34 07" "1b 50 34 1b 5c" "1b 5f 34 1b 5c" "1b 5e 34 1b 5c" \
+                "1b 5b 3c 30 3b 34 3b 34 4d" "1b 5b 49" "1b 5b 4f"; do
+    # shellcheck disable=SC2086
+    tm send-keys -t ed -H $report
+  done
+  keys 3
+  sleep 0.3
+  check "after mouse reports and strings holding 4s the editor still runs" \
+    bash -c '! grep -qF "EXIT=" <<<"$0" && grep -qF "4 Exit" <<<"$0"' "$(screen_text)"
+  keys 4
+  check "the 4 typed after them ends it" wait_for "EXIT=0"
+}
+
+# Ctrl-S is a key like any other: it does not freeze the screen until Ctrl-Q.
+case_ctrl_s_does_not_freeze() {
+  start_editor
+  keys C-s
+  keys 1
+  check "after Ctrl-S the prompt still shows" wait_for "Load what file?" 2
+  keys Escape
+}
+
+# The window closed with SIGHUP ignored (nohup, a launcher): the reads fail, and the editor ends
+# as SIGHUP would have ended it, the file untouched.
+case_hang_up_without_the_signal() {
+  make_fixture game.sav
+  cp game.sav original.sav
+  new_server
+  tm new-session -d -x 80 -y 25 -s ed \
+    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 bash -c 'trap \"\" HUP; \"\$0\" game.sav; echo \$? >status.txt' '$binary'"
+  wait_for "4 Exit"
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 7 Enter
+  wait_for "Strength    : 7"
+  tm kill-server
+  local deadline=$((SECONDS + 5))
+  while [[ ! -s status.txt ]] && ((SECONDS < deadline)); do sleep 0.05; done
+  check "a hung-up terminal ends the editor with 129 ($(cat status.txt 2>/dev/null))" test "$(cat status.txt 2>/dev/null)" = 129
+  check "the file is untouched" cmp -s game.sav original.sav
 }
 
 run_cases "$@"

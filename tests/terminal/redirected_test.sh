@@ -83,12 +83,31 @@ case_arguments() {
     bash -c 'test "$(xxd -s 9989 -l 1 -p game.sav)" = 2a && test "$0" -eq 0' "$status"
   run_keys_to "1" game.sav
   check "after FILE, Load is greyed: 1 only rings, keys run out" grep -q "^Input past end of file" out.txt
-  run_keys_to "" nowhere/x.sav
-  check "a FILE in a missing folder gives Path not found and 255" \
-    bash -c 'grep -qxF "Path not found" out.txt && test "$0" -eq 255' "$status"
-  check "nothing is created for it" test ! -e nowhere
-  run_keys_to "4" -- -dash.sav
-  check "after --, a name starting with - is a file" test -e ./-dash.sav
+  make_fixture ./-dash.sav
+  run_keys_to '3\033\0334' -- -dash.sav
+  check "after --, a name starting with - is a file: it loads" \
+    bash -c 'grep -qF "goodbye" out.txt && test "$0" -eq 0' "$status"
+}
+
+# A FILE on the command line is never created: a typing mistake must not leave an empty save.
+# Other open failures are on standard error too, besides the report on the screen.
+case_file_argument_failures() {
+  local case name line code
+  mkdir -p folder
+  for case in "missing.sav|questmoor-edit: missing.sav: No such file or directory|66" \
+              "nowhere/x.sav|questmoor-edit: nowhere/x.sav: No such file or directory|66" \
+              "folder|questmoor-edit: folder: Path/File access error|255"; do
+    IFS='|' read -r name line code <<<"$case"
+    run_keys_to "" "$name"
+    check "FILE $name: '$line', status $code" \
+      bash -c 'test "$(cat err.txt)" = "$0" && test "$1" -eq "$2"' "$line" "$status" "$code"
+  done
+  check "nothing is created for a missing FILE" bash -c 'test ! -e missing.sav && test ! -e nowhere'
+  run_keys "1folder"$'\r'
+  check "a name typed at the prompt that cannot be opened is on standard error when redirected" \
+    grep -qxF "questmoor-edit: folder: Path/File access error" err.txt
+  run_keys "1typed.sav"$'\r'"4"
+  check "a missing name typed at the prompt is still created" test -e typed.sav
 }
 
 # A failed save with keys piped in: the message on standard error at once, no key taken for

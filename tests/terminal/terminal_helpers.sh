@@ -22,6 +22,7 @@ helpers_init() {
 }
 
 cleanup() {
+  [[ -n ${QUESTMOOR_KEEP_WORK:-} ]] && return 0  # to look at a failed case's files
   local s m
   cd /
   for s in "$work"/tmux.*.sock; do tmux -S "$s" kill-server >/dev/null 2>&1 || true; done

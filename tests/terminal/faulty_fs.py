@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""A file system with a fault, holding the files of a source folder in memory:
+
+    faulty_fs.py forget SOURCE MOUNTPOINT
+        every write is accepted in full and none is kept (a dying card, a broken share);
+    faulty_fs.py fail-from OFFSET SOURCE MOUNTPOINT
+        writes below OFFSET are kept, a write reaching OFFSET fails with EIO, until a file named
+        .healed appears in SOURCE; from then on every write is kept.
+
+Runs in the foreground until unmounted.
+"""
+import errno
+import os
+import stat
+import sys
+
+from fusepy import FUSE, FuseOSError, Operations
+
+
+class Faulty(Operations):
+    def __init__(self, source, fail_from=None):
+        self.source = source
+        self.fail_from = fail_from  # None: forget every write
+        self.files = {}
+        for name in os.listdir(source):
+            with open(os.path.join(source, name), "rb") as f:
+                self.files["/" + name] = bytearray(f.read())
+
+    def getattr(self, path, fh=None):
+        if path == "/":
+            return {"st_mode": stat.S_IFDIR | 0o755, "st_nlink": 2}
+        if path not in self.files:
+            raise FuseOSError(errno.ENOENT)
+        return {"st_mode": stat.S_IFREG | 0o666, "st_nlink": 1, "st_size": len(self.files[path])}
+
+    def readdir(self, path, fh):
+        return [".", ".."] + [name[1:] for name in self.files]
+
+    def open(self, path, flags):
+        if path not in self.files:
+            raise FuseOSError(errno.ENOENT)
+        return 0
+
+    def read(self, path, size, offset, fh):
+        return bytes(self.files[path][offset:offset + size])
+
+    def write(self, path, data, offset, fh):
+        if self.fail_from is None:
+            return len(data)  # "written", and forgotten
+        healed = os.path.exists(os.path.join(self.source, ".healed"))
+        if not healed and offset + len(data) > self.fail_from:
+            raise FuseOSError(errno.EIO)
+        content = self.files[path]
+        if len(content) < offset:
+            content.extend(bytes(offset - len(content)))
+        content[offset:offset + len(data)] = data
+        return len(data)
+
+    def truncate(self, path, length, fh=None):
+        if self.fail_from is not None:
+            content = self.files[path]
+            del content[length:]
+            content.extend(bytes(length - len(content)))
+        return 0
+
+    def fsync(self, path, datasync, fh):
+        return 0
+
+    def flush(self, path, fh):
+        return 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "forget":
+        fs, source, mountpoint = Faulty(sys.argv[2]), sys.argv[2], sys.argv[3]
+    else:
+        fs, source, mountpoint = Faulty(sys.argv[3], int(sys.argv[2])), sys.argv[3], sys.argv[4]
+    FUSE(fs, mountpoint, foreground=True, nothreads=True)

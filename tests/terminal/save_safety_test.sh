@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Attacks on the save itself, each made to happen for real and judged by the file's bytes, the
+# screen and the status: closed standard descriptors, a disk that keeps no write, the page cache,
+# a file-size limit, a file changed on disk while a script drives the editor, a save that failed
+# halfway.
+source "$(dirname "$0")/terminal_helpers.sh"
+
+faulty_fs=$(dirname "$(realpath "$0")")/faulty_fs.py
+# From the file given as FILE: slot 1's strength (high block) set to 77, back to the menu.
+strength77='3\r\033[B\r77\r\033\033'
+
+# mount_faulty MODE...: the fixture game.sav in disk/, served by the faulty file system.
+mount_faulty() {
+  mkdir -p source disk
+  make_fixture source/game.sav
+  /usr/bin/python3 "$faulty_fs" "$@" source disk >fs.log 2>&1 &
+  local deadline=$((SECONDS + 10))
+  until mountpoint -q disk; do
+    ((SECONDS < deadline)) || { cat fs.log >&2; return 1; }
+    sleep 0.05
+  done
+}
+
+# --- a closed standard descriptor never becomes the save file -----------------------------------
+# A save state whose first bytes, read as keys, would open slot 1's sheet, give it class 1, save
+# and exit.
+keys_in_the_file() {
+  make_fixture game.sav
+  printf '3\r\r\033[B\r\033\0332x4' | dd of=game.sav conv=notrunc status=none
+  cp game.sav original.sav
+}
+
+case_closed_input() {
+  keys_in_the_file
+  set +e
+  "$binary" game.sav <&- >out.txt 2>err.txt
+  status=$?
+  set -e
+  check "closed input reads as the end of the keys: the report and 255" \
+    bash -c 'grep -q "^Input past end of file" out.txt && test "$0" -eq 255' "$status"
+  check "the file's own bytes were not read as keys: byte for byte as it was" cmp game.sav original.sav
+}
+
+case_closed_output() {
+  keys_in_the_file
+  set +e
+  printf '3\033[B\0334' | "$binary" game.sav >&- 2>err.txt
+  status=$?
+  set -e
+  check "closed output: Exit still ends with 0" test "$status" -eq 0
+  check "the last screen was not written into the file" cmp game.sav original.sav
+}
+
+# The failure line of a save that fails on a full disk lands where standard error is.
+case_closed_error() {
+  [[ $(id -u) -eq 0 ]] || { echo "skipped: mounting needs root"; return 0; }
+  mkdir disk
+  mount -t tmpfs -o size=64k tmpfs disk
+  keys_in_the_file
+  # The first page is written, the fields' blocks are a hole that a full disk cannot fill.
+  head -c 4096 game.sav >disk/game.sav
+  truncate -s 10174 disk/game.sav
+  cp disk/game.sav original.sav
+  head -c 1000000 /dev/zero >disk/filler 2>/dev/null || true
+  set +e
+  printf "${strength77}24" | "$binary" disk/game.sav >out.txt 2>&-
+  status=$?
+  set -e
+  check "closed error: the save fails (Exit gives 74)" test "$status" -eq 74
+  check "the failure line was not written into the file" cmp disk/game.sav original.sav
+}
+
+# --- the read-back asks the disk, not the page cache ----------------------------------------------
+case_disk_that_keeps_no_write() {
+  mount_faulty forget
+  cp source/game.sav original.sav
+  run_keys_to "${strength77}24" disk/game.sav
+  check "a disk that keeps nothing fails the save: Device I/O error" \
+    grep -qxF "questmoor-edit: disk/game.sav: Device I/O error" err.txt
+  check "and never claims it" bash -c '! grep -qF "Save complete" out.txt'
+  check "Exit after it ends with 74" test "$status" -eq 74
+  check "the file keeps its old bytes" cmp disk/game.sav original.sav
+  # The same run ends on the sheet instead: the edit is still there.
+  run_keys_to "${strength77}23\r\033[B" disk/game.sav
+  check "after the failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
+}
+
+# The file's cached pages are gone when the read-back starts: the save is held right after its
+# last page drop, and the kernel asked how much of the file it caches.
+case_pages_dropped_before_the_read_back() {
+  make_fixture game.sav
+  check "before the save the whole fixture is cached" test "$(fincore --raw -n -o PAGES game.sav)" -gt 0
+  # The leak checker of a sanitizer build cannot run under strace; it is not what is measured here.
+  printf '2x4' | ASAN_OPTIONS=detect_leaks=0 strace -qq -o /dev/null -e trace=fadvise64 \
+    -e inject=fadvise64:delay_exit=1500000:when=1 "$binary" game.sav >/dev/null 2>&1 &
+  local pid=$! deadline=$((SECONDS + 5)) pages
+  sleep 0.5
+  pages=$(fincore --raw -n -o PAGES game.sav)
+  wait "$pid" || true
+  echo "     pages cached before the read-back: $pages"
+  check "no page of the file is cached when the read-back starts" test "$pages" -eq 0
+}
+
+# --- a file-size limit never kills a save halfway ------------------------------------------------
+# under_limit KIB FILE KEYS: the editor on FILE under `ulimit -f KIB` (bash counts 1024 bytes).
+under_limit() {
+  set +e
+  printf "$3" | bash -c 'ulimit -f "$0"; exec "$1" "$2"' "$1" "$binary" "$2" >out.txt 2>err.txt
+  status=$?
+  set -e
+}
+
+case_file_size_limit() {
+  local case what size
+  for case in "5000:a short file that must grow" "10174:a file already past the limit"; do
+    size=${case%%:*}
+    what=${case#*:}
+    make_fixture game.sav
+    truncate -s "$size" game.sav
+    cp game.sav original.sav
+    # Slot 5 (low block, below the limit) and slot 1 (high block, past it) edited, then saved.
+    under_limit 8 game.sav '3\033[B\033[B\033[B\033[B\r\033[B\r9\r\033\033[A\033[A\033[A\033[A\r\033[B\r7\r\033\03324'
+    check "$what: not killed, the save fails with Disk full, Exit gives 74" \
+      bash -c 'grep -qxF "questmoor-edit: game.sav: Disk full" err.txt && test "$0" -eq 74' "$status"
+    check "$what: no field changed, nor the length" cmp game.sav original.sav
+  done
+}
+
+case_file_size_limit_on_the_screen() {
+  make_fixture game.sav
+  cp game.sav original.sav
+  start_editor_as "bash -c 'ulimit -f 8; exec \"\$0\" game.sav'"
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 7 Enter Escape Escape 2
+  wait_for "Disk full"
+  check "the editor shows Disk full and keeps running" grep -qF "Your changes are kept" <<<"$(screen_text)"
+  keys x 4
+  check "Exit ends with 74, the terminal restored" \
+    bash -c 'grep -qF "EXIT=74" <<<"$(tmux -S "$0" capture-pane -p -t ed)" && test "$(tmux -S "$0" display-message -p -t ed "#{alternate_on}")" = 0' "$socket"
+  check "the file is untouched" cmp game.sav original.sav
+}
+
+# --- a file changed on disk while a script drives the editor -------------------------------------
+# drive FILE STEP...: the editor on FILE with keys from a pipe; a step "keys:FORMAT" sends keys
+# (a printf format), a step "run:COMMAND" runs a command once the keys before it are taken.
+drive() {
+  local file=$1 step
+  shift
+  rm -f keys.fifo
+  mkfifo keys.fifo
+  set +e
+  "$binary" "$file" <keys.fifo >out.txt 2>err.txt &
+  local pid=$!
+  exec 7>keys.fifo
+  for step in "$@"; do
+    case $step in
+      keys:*) printf "${step#keys:}" >&7 ;;
+      run:*) sleep 0.3 && eval "${step#run:}" ;;
+    esac
+  done
+  exec 7>&-
+  wait "$pid"
+  status=$?
+  set -e
+}
+
+case_changed_file_refused_in_scripts() {
+  make_fixture game.sav
+  drive game.sav "keys:$strength77" 'run:put_bytes game.sav 9992 11' 'keys:2x4'
+  check "the save is refused on standard error, naming the file" \
+    grep -qxF "questmoor-edit: game.sav: the file has changed on disk since it was loaded; not saved" err.txt
+  check "no key was taken for a question: the 4 is Exit, and Exit gives 74" test "$status" -eq 74
+  check "nothing was written: strength as loaded, the other program's byte kept" \
+    test "$(xxd -s 9988 -l 5 -p game.sav)" = 5a5a5a5a11
+}
+
+# An I/O error halfway through a save: the low block is written, the high block is not. The next
+# save, once the disk is well again, is the editor's own business: no question.
+case_save_after_a_halfway_failure() {
+  mount_faulty fail-from 9000
+  # Slot 5's strength (low block) set to 9, slot 1's (high block) to 7.
+  local edits='3\033[B\033[B\033[B\033[B\r\033[B\r9\r\033\033[A\033[A\033[A\033[A\r\033[B\r7\r\033\033'
+  drive disk/game.sav "keys:${edits}2" 'run:touch source/.healed' 'keys:2x4'
+  check "the first save failed halfway with Device I/O error" \
+    grep -qxF "questmoor-edit: disk/game.sav: Device I/O error" err.txt
+  check "the second save wrote both blocks, and Exit gives 0" \
+    bash -c 'test "$(xxd -s 230 -l 1 -p disk/game.sav)$(xxd -s 9988 -l 1 -p disk/game.sav)" = 0907 && test "$0" -eq 0' "$status"
+}
+
+run_cases "$@"
