@@ -51,7 +51,7 @@ void addKey(ScriptedTerminal& terminal, std::uint8_t byte, const std::string& pa
     case 18: terminal.press("\""); break;
     case 19: terminal.press(detail % 2 ? key::home : key::end); break;
     case 20: terminal.press(detail % 2 ? key::pageUp : key::pageDown); break;
-    case 21: terminal.press(detail % 2 ? key::invalid : key::function); break;
+    case 21: terminal.press(detail % 3 == 0 ? key::invalid : detail % 3 == 1 ? key::function : key::help); break;
     case 22: terminal.press(detail % 2 ? "Y" : "\u65E5"); break;  // a wide character
     default: terminal.press("\xC3\xA9"); break;  // a character of two bytes
   }
@@ -75,7 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!terminal.finished()) std::abort();
 
   if (editor.state.currentSlot < firstSlot || editor.state.currentSlot > lastSlot) std::abort();
-  if (editor.state.currentRow < firstSheetRow || editor.state.currentRow > lastSheetRow) std::abort();
   for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
     const PartyMember& member = editor.party.member(slot);
     if (decodeUtf8(member.name).size() > static_cast<std::size_t>(nameLength)) std::abort();

@@ -31,9 +31,11 @@ constexpr std::string_view helpText =
     "\n"
     "Edits the party in a save-state file of the game: names, sex/class, statistics,\n"
     "HP and MP, experience, items and the party gold. Without FILE it lists the current\n"
-    "folder and asks which file to load; with FILE it loads that file at once, as if it\n"
-    "had been typed at the prompt. Changes are written back into that same file, in\n"
-    "place, only when you choose \"2 Save\". Keep a copy of a save you care about.\n"
+    "folder and asks which file to load; with FILE it loads that file at once. FILE is\n"
+    "used exactly as given (no blanks dropped, no quotes removed) and must exist: unlike\n"
+    "a name typed at the prompt, it is never created. Changes are written back into that\n"
+    "same file, in place, only when you choose \"2 Save\". Keep a copy of a save you\n"
+    "care about.\n"
     "\n"
     "Keys:\n"
     "  1 2 3 4      main menu: Load, Save, Edit, Exit\n"
@@ -41,10 +43,12 @@ constexpr std::string_view helpText =
     "  Home, End    the first and the last entry of a list\n"
     "  PgUp, PgDn   one page of the item list; the first and the last entry elsewhere\n"
     "  Enter        choose; Esc  go back\n"
+    "  u            on a sheet: undo the last change made on it, one more each press\n"
+    "  F1           the keys of the screen you are on\n"
     "\n"
     "Needs a terminal of at least 80x24. With input or output redirected, keys are\n"
     "read as bytes from standard input, the last screen is written as text, and a\n"
-    "failed save is also reported on standard error.\n"
+    "failed save or open is also reported on standard error.\n"
     "\n"
     "Options:\n"
     "  -h, --help      show this text\n"
@@ -54,10 +58,13 @@ constexpr std::string_view helpText =
     "  0    Exit chosen, and every save asked for went through\n"
     "  1    the terminal cannot be used\n"
     "  2    an unknown option, or more than one file\n"
+    "  66   FILE does not exist\n"
     "  74   Exit chosen while the last save asked for had failed\n"
     "  255  a failure the editor could not go on from (a file that cannot be opened,\n"
     "       keys that ran out)\n"
-    "  128+N  ended by signal N (Ctrl-C, a closed window, kill)\n";
+    "  128+N  ended by signal N (Ctrl-C, a closed window, kill)\n"
+    "\n"
+    "Set NO_COLOR to draw without colours.\n";
 
 struct Arguments {
   bool help = false;

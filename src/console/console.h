@@ -61,6 +61,8 @@ class Console {
   bool interactive() const { return terminal_.interactive(); }
   void reportToLog(std::string_view line) { terminal_.log(line); }
   const ScreenModel& screen() const { return screen_; }
+  // Puts back a screen kept with screen(): every cell, the cursor and the colour.
+  void restore(const ScreenModel& screen) { screen_ = screen; }
 
  private:
   struct TypedLine {

@@ -52,6 +52,8 @@ class ScreenModel {
   const Cell& cell(int row, int column) const;
   // A row as UTF-8 text, trailing blanks dropped.
   std::string rowText(int row) const;
+  // Every cell, the cursor and the colour alike.
+  bool operator==(const ScreenModel&) const = default;
 
  private:
   void scroll();

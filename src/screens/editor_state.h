@@ -1,15 +1,15 @@
-// Where the cursors of the member list and the edit menu stand, kept from one visit to the next.
+// What the screens keep between visits: where the member list's cursor stands, and the changes
+// made on each sheet, for undo.
 #pragma once
 
 #include "party/party.h"
+#include "screens/sheet_history.h"
 
 namespace questmoor {
 
-inline constexpr int firstEditRow = 3;  // the edit menu starts on Sex/Class
-
 struct EditorState {
   MemberSlot currentSlot = firstSlot;
-  int currentRow = firstEditRow;
+  SheetHistory history;
 };
 
 }  // namespace questmoor

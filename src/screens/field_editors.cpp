@@ -4,8 +4,8 @@
 
 #include "common/utf8.h"
 #include "party/name_codes.h"
-#include "screens/list_cursor.h"
 #include "screens/screens.h"
+#include "screens/selection.h"
 #include "screens/sheet_rows.h"
 #include "tables/class_names.h"
 #include "tables/item_names.h"
@@ -20,57 +20,68 @@ void clearRowFrom(Console& console, int row, int column) {
   console.moveTo(row, column);
 }
 
-PartyMember& currentMember(Editor& editor) { return editor.party.member(editor.state.currentSlot); }
-
+// Where each editor draws, as the sheet leaves room for it.
+constexpr int namePromptRow = 5;
+constexpr int namePromptColumn = 25;
+constexpr int nameAnswerColumn = 35;
+constexpr int classListColumn = 40;
+constexpr int classCursorColumn = 38;
+constexpr int limitRow = 6;
+constexpr int limitColumn = 38;
+constexpr int itemAreaColumn = 30;
+constexpr int itemAreaWidth = 26;
+constexpr int itemAreaLastRow = 12;
+constexpr int itemListWidth = 38;
+constexpr int itemListRow = 2;
+constexpr int itemCursorColumn = 32;
+constexpr int itemLabelColumn = 34;
 constexpr int itemListLines = 9;
+
+// Blanks a block of rows from a column: the room an editor draws in.
+void clearArea(Console& console, int firstRow, int lastRow, int column, int width) {
+  for (int row = firstRow; row <= lastRow; ++row) {
+    console.moveTo(row, column);
+    console.print(std::string(static_cast<std::size_t>(width), ' '));
+  }
+}
 
 }  // namespace
 
-void editName(Editor& editor) {
+void editName(Editor& editor, MemberSlot slot) {
   Console& console = editor.console;
   std::string answer;
   for (;;) {
-    console.moveTo(5, 25);
+    console.moveTo(namePromptRow, namePromptColumn);
     console.print("New name, invalid char. will be replaced with space: ", LineEnd::yes);
-    clearRowFrom(console, 6, 35);
+    clearRowFrom(console, namePromptRow + 1, nameAnswerColumn);
     const auto typed = console.readLine("");
     if (!typed) continue;  // cut at the cap: asked again
     answer = *typed;
     const std::size_t length = decodeUtf8(answer).size();
     if (length >= 1 && length <= static_cast<std::size_t>(nameLength)) break;
   }
-  currentMember(editor).name = sanitizeName(answer);
+  editor.party.member(slot).name = sanitizeName(answer);
 }
 
-void pickClass(Editor& editor) {
+void pickClass(Editor& editor, MemberSlot slot) {
   Console& console = editor.console;
   for (int code = 0; code < classCount; ++code) {
-    console.moveTo(code + 1, 40);
+    console.moveTo(code + 1, classListColumn);
     console.print(classLabel(code), LineEnd::yes);
   }
   ListCursor cursor(classCount, classCount);
-  const auto rowOf = [&] { return cursor.selected() + 1; };
-  for (;;) {
-    console.moveTo(rowOf(), 38);
-    console.print(cursorGlyph);
-    const Key key = console.waitKey();
-    if (key.is(KeyName::enter)) break;  // Esc too is ignored: the picker has no cancel
-    const int oldRow = rowOf();
-    if (cursor.apply(key) != ListCursor::Change::none) {
-      console.moveTo(oldRow, 38);
-      console.print(" ");
-    }
-  }
-  currentMember(editor).sexClass = static_cast<std::uint8_t>(cursor.selected());
+  // Esc too is ignored: the picker has no cancel (undo on the sheet takes a choice back).
+  runSelection(console, cursor, {classCursorColumn, [](int line) { return line + 1; }, {}, HelpTopic::classPicker},
+               [](const Key& key) { return key.is(KeyName::enter); });
+  editor.party.member(slot).sexClass = static_cast<std::uint8_t>(cursor.selected());
 }
 
-void editNumber(Editor& editor) {
+void editNumber(Editor& editor, MemberSlot slot, const SheetRow& row) {
   Console& console = editor.console;
-  const SheetRow& row = sheetRow(editor.state.currentRow);
   const double limit = row.limit;
   double answer = 0;
   for (;;) {
-    clearRowFrom(console, 6, 38);
+    clearRowFrom(console, limitRow, limitColumn);
     console.print("Limit =");
     console.printNumber(limit - 1);
     const NumberAnswer typed = console.readNumber("");
@@ -83,44 +94,28 @@ void editNumber(Editor& editor) {
   if (row.kind == FieldKind::gold) {
     editor.party.gold = static_cast<std::uint16_t>(value);
   } else {
-    setFieldValue(currentMember(editor), row.field, value);
+    setFieldValue(editor.party.member(slot), row.field, value);
   }
 }
 
-void pickItem(Editor& editor) {
+void pickItem(Editor& editor, MemberSlot slot, int itemSlot) {
   Console& console = editor.console;
-  const auto clearArea = [&](int lastRow, int width) {
-    for (int r = 2; r <= lastRow; ++r) {
-      console.moveTo(r, 30);
-      console.print(std::string(static_cast<std::size_t>(width), ' '));
-    }
-  };
-  clearArea(12, 26);
-  ListCursor cursor(itemCount, itemListLines);
-  const auto cursorRow = [&] { return cursor.line() + 2; };
-  for (;;) {
-    console.moveTo(cursorRow(), 32);
-    console.print(cursorGlyph);
+  clearArea(console, itemListRow, itemAreaLastRow, itemAreaColumn, itemAreaWidth);
+  const auto drawWindow = [&](const ListCursor& cursor) {
     for (int i = 0; i < itemListLines; ++i) {
-      console.moveTo(2 + i, 34);
+      console.moveTo(itemListRow + i, itemLabelColumn);
       console.print(itemLabel(cursor.top() + i), LineEnd::yes);
     }
-    const Key key = console.waitKey();
-    if (key.is(KeyName::enter)) break;
-    const int oldRow = cursorRow();
-    switch (cursor.apply(key)) {
-      case ListCursor::Change::scrolled:
-        clearArea(10, 38);
-        break;
-      case ListCursor::Change::moved:
-        console.moveTo(oldRow, 32);
-        console.print(" ");
-        break;
-      case ListCursor::Change::none: break;
-    }
-  }
-  const int slot = itemSlotOf(editor.state.currentRow);
-  currentMember(editor).items[static_cast<std::size_t>(slot - 1)] = static_cast<std::uint8_t>(cursor.selected());
+  };
+  const auto redrawWindow = [&](const ListCursor& cursor) {
+    clearArea(console, itemListRow, itemListRow + itemListLines - 1, itemAreaColumn, itemListWidth);
+    drawWindow(cursor);
+  };
+  ListCursor cursor(itemCount, itemListLines);
+  drawWindow(cursor);
+  runSelection(console, cursor, {itemCursorColumn, [](int line) { return itemListRow + line; }, redrawWindow, HelpTopic::itemPicker},
+               [](const Key& key) { return key.is(KeyName::enter); });
+  editor.party.member(slot).items[static_cast<std::size_t>(itemSlot - 1)] = static_cast<std::uint8_t>(cursor.selected());
 }
 
 }  // namespace questmoor

@@ -1,15 +1,14 @@
 // The main menu: four choices, greyed while unavailable, and the goodbye screen.
+#include "screens/help_screen.h"
+#include "screens/palette.h"
 #include "screens/screens.h"
 
 namespace questmoor {
-namespace {
 
-constexpr int brightWhite = 15;
-constexpr int darkGrey = 8;
-constexpr int lightBlue = 9;
-constexpr int yellow = 14;
-
-}  // namespace
+using colour::brightWhite;
+using colour::darkGrey;
+using colour::lightBlue;
+using colour::yellow;
 
 void drawMainMenu(Editor& editor) {
   Console& console = editor.console;
@@ -39,9 +38,11 @@ void runMainMenu(Editor& editor) {
   for (;;) {
     drawMainMenu(editor);
     Key choice;
-    do {
+    for (;;) {
       choice = editor.console.waitKey();
-    } while (!choice.isCharacter() || choice.character < U'1' || choice.character > U'4');
+      if (choice.is(KeyName::help)) showHelp(editor.console, HelpTopic::mainMenu);
+      if (choice.isCharacter() && choice.character >= U'1' && choice.character <= U'4') break;
+    }
     const bool loaded = editor.loaded();
     if (choice.character == U'2') {
       if (loaded) {

@@ -1,18 +1,19 @@
 // The member list: twelve names with a cursor; Enter opens the sheet of the chosen member.
-#include "screens/list_cursor.h"
 #include "screens/screens.h"
+#include "screens/selection.h"
 
 namespace questmoor {
 namespace {
 
 constexpr int cursorColumn = 25;
-int rowOf(MemberSlot slot) { return slot + 5; }
+constexpr int firstMemberRow = 6;  // slot 1; slot n is on row n + 5
+constexpr int slotCount = lastSlot - firstSlot + 1;
 
 void drawMemberList(Editor& editor) {
   Console& console = editor.console;
   console.clearScreen();
   for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
-    console.moveTo(rowOf(slot), cursorColumn);
+    console.moveTo(firstMemberRow + slot - firstSlot, cursorColumn);
     console.printNumber(slot);
     console.print(editor.party.member(slot).name, LineEnd::yes);
   }
@@ -21,27 +22,17 @@ void drawMemberList(Editor& editor) {
 }  // namespace
 
 void runMemberList(Editor& editor) {
-  Console& console = editor.console;
   MemberSlot& slot = editor.state.currentSlot;
-  constexpr int slots = lastSlot - firstSlot + 1;
+  const SelectionLook look{cursorColumn, [](int line) { return firstMemberRow + line; }, {}, HelpTopic::memberList};
   for (;;) {
     drawMemberList(editor);
-    ListCursor cursor(slots, slots, slot - firstSlot);
-    Key key;
-    for (;;) {
-      console.moveTo(rowOf(slot), cursorColumn);
-      console.print(cursorGlyph);
-      key = console.waitKey();
-      if (key.is(KeyName::enter) || key.is(KeyName::escape)) break;
-      if (cursor.apply(key) != ListCursor::Change::none) {
-        console.moveTo(rowOf(slot), cursorColumn);
-        console.print(" ");
-        slot = firstSlot + cursor.selected();
-      }
-    }
+    ListCursor cursor(slotCount, slotCount, slot - firstSlot);
+    const Key key = runSelection(editor.console, cursor, look,
+                                 [](const Key& k) { return k.is(KeyName::enter) || k.is(KeyName::escape); });
+    slot = firstSlot + cursor.selected();
     if (key.is(KeyName::escape)) return;
-    showSheet(editor);
-    runEditMenu(editor);
+    showSheet(editor, slot);
+    runEditMenu(editor, slot);
   }
 }
 

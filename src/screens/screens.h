@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screens/editor.h"
+#include "screens/sheet_rows.h"
 
 namespace questmoor {
 
@@ -25,14 +26,14 @@ void saveFromMenu(Editor& editor);
 
 void runMemberList(Editor& editor);
 
-// The character sheet of the member in the current slot, and the menu over its rows.
-void showSheet(Editor& editor);
-void runEditMenu(Editor& editor);
+// The character sheet of a member, and the menu over its rows.
+void showSheet(Editor& editor, MemberSlot slot);
+void runEditMenu(Editor& editor, MemberSlot slot);
 
-// The field editors, one per kind of sheet row.
-void editName(Editor& editor);
-void pickClass(Editor& editor);
-void editNumber(Editor& editor);
-void pickItem(Editor& editor);
+// The field editors, one per kind of sheet row; each changes one field of the member in slot.
+void editName(Editor& editor, MemberSlot slot);
+void pickClass(Editor& editor, MemberSlot slot);
+void editNumber(Editor& editor, MemberSlot slot, const SheetRow& row);
+void pickItem(Editor& editor, MemberSlot slot, int itemSlot);
 
 }  // namespace questmoor

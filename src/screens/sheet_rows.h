@@ -20,6 +20,7 @@ struct SheetRow {
 };
 
 inline constexpr int firstSheetRow = 2;
+inline constexpr int firstEditRow = 3;  // the edit menu starts on Sex/Class
 inline constexpr int lastSheetRow = 22;
 inline constexpr int firstItemRow = 15;
 inline constexpr int labelColumn = 7;

@@ -286,4 +286,27 @@ case_hang_up_without_the_signal() {
   check "the file is untouched" cmp -s game.sav original.sav
 }
 
+# F1 through the terminal's own key sequence, and u on a sheet, in a real terminal.
+case_help_and_undo() {
+  make_fixture game.sav
+  start_editor_sized 80 24
+  keys F1
+  check "F1 at the menu shows the help at 80x24" wait_for "Keys of the Questmoor Savestate Editor"
+  capture "help at 80x24"
+  keys x
+  check "any key brings the menu back" wait_for "4 Exit"
+  load_game
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 99 Enter
+  wait_for "Strength    : 99"
+  capture "sheet after the edit"
+  keys u
+  check "u puts the strength back" wait_for "Strength    : 90"
+  capture "sheet after u"
+  check "the cursor is on the row that came back" grep -qF "☼ Strength    : 90" <<<"$(screen_text)"
+  keys Escape Escape 4
+  check "and the run ends normally" wait_for "EXIT=0"
+}
+
 run_cases "$@"

@@ -133,4 +133,14 @@ case_closed_pipe_on_the_last_screen() {
   check "the editor ends with 0 when its reader has gone (got ${statuses[1]})" test "${statuses[1]}" -eq 0
 }
 
+# The demo save is what its script makes, and it loads as a party of twelve.
+case_demo_save() {
+  local examples=$script_dir/../../examples
+  bash "$examples/make_demo.sh" demo.sav
+  check "examples/demo.sav is exactly what examples/make_demo.sh makes" cmp demo.sav "$examples/demo.sav"
+  run_keys_to '3' demo.sav
+  check "it loads with twelve named members" \
+    bash -c 'grep -qF "1 Taddeo" out.txt && grep -qF " 12 Zara" out.txt'
+}
+
 run_cases "$@"

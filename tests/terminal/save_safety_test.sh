@@ -5,7 +5,7 @@
 # halfway.
 source "$(dirname "$0")/terminal_helpers.sh"
 
-faulty_fs=$(dirname "$(realpath "$0")")/faulty_fs.py
+faulty_fs=$script_dir/faulty_fs.py
 # From the file given as FILE: slot 1's strength (high block) set to 77, back to the menu.
 strength77='3\r\033[B\r77\r\033\033'
 

@@ -6,6 +6,8 @@
 #   SCRIPT --list               the names of its cases, one a line
 #   SCRIPT --case NAME BINARY   runs that case on the binary, in a scratch folder of its own
 set -euo pipefail
+# The folder of the test scripts, found before a case moves to its scratch folder.
+script_dir=$(cd "$(dirname "$0")" && pwd)
 
 # helpers_init BINARY: the binary to drive, and a scratch folder removed at exit (with the tmux
 # servers started in it, and a scratch disk mounted in it, whatever way the script ends).

@@ -1,0 +1,149 @@
+// Undo on the character sheet, and the help screen on F1.
+#include <gtest/gtest.h>
+
+#include "party/save_state_layout.h"
+#include "screens/editor_harness.h"
+
+namespace questmoor {
+namespace {
+
+using testing::EditorHarness;
+using testing::readBytes;
+using testing::textAt;
+
+const std::string glyph = "\xE2\x98\xBC";
+
+// From the sheet's first row (cursor on row 3), move to a row and press Enter.
+void enterRow(EditorHarness& h, int fromRow, int row) {
+  if (row < fromRow) h.press(key::up, fromRow - row);
+  if (row > fromRow) h.press(key::down, row - fromRow);
+  h.press(key::enter);
+}
+
+TEST(Undo, TakesBackEachChangeInTurnAndMovesTheCursorToIt) {
+  EditorHarness h;
+  h.openSheet(7);
+  enterRow(h, 3, 4);  // strength 40 -> 99
+  h.typeLine("99");
+  enterRow(h, 4, 2);  // name Mara -> Bo
+  h.typeLine("Bo");
+  enterRow(h, 2, 15);  // item slot 1 -> code 2 (Copper sword)
+  h.press(key::down, 2);
+  h.press(key::enter);
+  h.press(key::down, 3);  // the cursor somewhere else before the first undo
+  std::vector<std::size_t> afterUndo;
+  for (int i = 0; i < 4; ++i) {
+    h.press("u");
+    afterUndo.push_back(h.mark());
+  }
+  h.run();
+  const PartyMember& mara = h.editor.party.member(7);
+  EXPECT_EQ(mara.name, "Mara    ");
+  EXPECT_EQ(mara.strength, 40);
+  EXPECT_EQ(mara.items[0], testing::fixtureSaveState()[offsetOf(Field::items, 7)]);
+  EXPECT_EQ(textAt(h.frame(afterUndo[0]), 15, 5), glyph + " Item Slot 1 :Cypress stick") << "the item came back first";
+  EXPECT_EQ(textAt(h.frame(afterUndo[1]), 2, 5), glyph + " Name > > > >:Mara");
+  EXPECT_EQ(textAt(h.frame(afterUndo[1]), 15, 5), "  Item Slot 1 :Cypress stick") << "one glyph only";
+  EXPECT_EQ(textAt(h.frame(afterUndo[2]), 4, 5), glyph + " Strength    : 40");
+  EXPECT_EQ(h.frame(afterUndo[3]), h.frame(afterUndo[2])) << "nothing left: nothing changes";
+  EXPECT_EQ(h.terminal.bells(), 1) << "but it beeps";
+}
+
+TEST(Undo, LastsThroughLeavingTheSheetAndASave) {
+  EditorHarness h;
+  h.openSheet(1);
+  enterRow(h, 3, 4);
+  h.typeLine("77");
+  h.press(key::escape, 2);
+  h.press("2");
+  h.press("x");  // the save's confirmation
+  h.press("3");
+  h.press(key::enter);  // the member list remembers slot 1
+  h.press("u");
+  h.press(key::escape, 2);
+  h.press("2");
+  h.press("x");
+  h.press("4");
+  EXPECT_EQ(h.run(), ExitStatus::done);
+  EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState()) << "the undo after the save was saved too";
+}
+
+// The gold is shared: a change of it on this sheet is undone only while the gold still holds it.
+TEST(Undo, TheGoldOnlyWhileTheChangeIsStillInEffect) {
+  EditorHarness h;
+  h.openSheet(1);
+  enterRow(h, 3, 14);
+  h.typeLine("100");
+  h.press(key::escape);
+  h.press(key::down, 6);  // slot 7
+  h.press(key::enter);
+  enterRow(h, 3, 14);
+  h.typeLine("200");
+  h.press(key::escape);
+  h.press(key::up, 6);  // slot 1 again
+  h.press(key::enter);
+  h.press("u");
+  const std::size_t onSlot1 = h.mark();
+  h.press(key::escape);
+  h.press(key::down, 6);
+  h.press(key::enter);
+  h.press("u");
+  h.run();
+  EXPECT_EQ(textAt(h.frame(onSlot1), 14, 7), "Group Gold  : 200") << "slot 7 changed it since: not undone on slot 1";
+  EXPECT_EQ(h.terminal.bells(), 1);
+  EXPECT_EQ(h.editor.party.gold, 100) << "slot 7's own change is undone there";
+}
+
+TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
+  struct Case {
+    std::string where;
+    std::function<void(EditorHarness&)> reach;
+    std::string heading;
+  };
+  const Case cases[] = {
+      {"main menu", [](EditorHarness&) {}, "On the main menu:"},
+      {"member list", [](EditorHarness& h) { h.load(); h.press("3"); h.press(key::down, 2); }, "In the member list:"},
+      {"edit menu", [](EditorHarness& h) { h.openSheet(7); h.press(key::down, 5); }, "On a member's sheet:"},
+      {"class picker", [](EditorHarness& h) { h.openSheet(7); h.press(key::enter); h.press(key::down, 4); }, "In the list of classes:"},
+      {"item picker", [](EditorHarness& h) { h.openSheet(7); enterRow(h, 3, 16); h.press(key::down, 12); }, "In the list of items:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    EditorHarness h;
+    c.reach(h);
+    const std::size_t before = h.mark();
+    h.press(key::help);
+    const std::size_t help = h.mark();
+    h.press(key::left);  // any key
+    const std::size_t after = h.mark();
+    h.run();
+    const ScreenModel& shown = h.frame(help);
+    EXPECT_EQ(textAt(shown, 2, 5), "Keys of the Questmoor Savestate Editor");
+    EXPECT_EQ(shown.cell(2, 5).colour, 9);
+    EXPECT_EQ(textAt(shown, 4, 5), c.heading);
+    EXPECT_EQ(shown.cell(4, 5).colour, 14);
+    int everywhere = 0;
+    for (int row = 1; row <= 25; ++row) {
+      if (textAt(shown, row, 5) == "On every screen:") everywhere = row;
+    }
+    ASSERT_GT(everywhere, 4);
+    EXPECT_EQ(textAt(shown, everywhere + 7, 7), "u          undo the last change on a member's sheet");
+    EXPECT_EQ(shown.rowText(25), "") << "the help fits 80x24";
+    EXPECT_EQ(h.frame(after), h.frame(before)) << "every cell and the cursor as they were";
+  }
+}
+
+TEST(Help, F1InATypedAnswerDoesNothing) {
+  EditorHarness h;
+  h.openSheet(7);
+  enterRow(h, 3, 4);
+  h.press("4");
+  h.press(key::help);
+  h.press("2");
+  h.press(key::enter);
+  h.run();
+  EXPECT_EQ(h.editor.party.member(7).strength, 42);
+}
+
+}  // namespace
+}  // namespace questmoor
