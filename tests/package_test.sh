@@ -6,10 +6,11 @@ build=${1:?usage: $0 BUILD_DIR}
 out=$(mktemp -d /tmp/questmoor-package.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 failures=0
+passes=0
 check() {
   local name=$1
   shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+  if "$@"; then echo "ok   $name"; passes=$((passes + 1)); else echo "FAIL $name"; failures=$((failures + 1)); fi
 }
 
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
@@ -27,5 +28,13 @@ dpkg -x "$deb" "$out/root"
 check "the unpacked program answers --version" \
   bash -c '"$0/root/usr/bin/questmoor-edit" --version | grep -qx "questmoor-edit [0-9.]*"' "$out"
 check "the unpacked program is stripped" bash -c '! readelf -S "$0/root/usr/bin/questmoor-edit" | grep -qF .debug_info' "$out"
-echo "$((6 - failures)) passed, $failures failed"
+check "the copyright file is in /usr/share/doc, in the machine-readable format" \
+  bash -c 'head -1 "$0/root/usr/share/doc/questmoor-edit/copyright" | grep -qF "copyright-format/1.0" &&
+           grep -qx "License: Expat" "$0/root/usr/share/doc/questmoor-edit/copyright"' "$out"
+check "the changelog is changelog.Debian.gz, naming this version" \
+  bash -c 'zcat "$0/root/usr/share/doc/questmoor-edit/changelog.Debian.gz" | head -1 | grep -qF "($1)"' "$out" "$(dpkg-deb -f "$deb" Version)"
+description=$(dpkg-deb -f "$deb" Description)
+check "the description says what the editor is for, over a few lines" \
+  bash -c 'test "$(wc -l <<<"$0")" -ge 4 && grep -qF "save-state" <<<"$0"' "$description"
+echo "$passes passed, $failures failed"
 ((failures == 0))

@@ -2,10 +2,13 @@
 #include "console/signal_guard.h"
 
 #include <poll.h>
+#include <sys/select.h>
 
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+
+#include "platform_features.h"
 
 namespace questmoor {
 namespace {
@@ -68,7 +71,18 @@ InputReady SignalGuard::waitForInput(int descriptor, std::chrono::milliseconds t
     limit.tv_sec = static_cast<std::time_t>(timeout.count() / 1000);
     limit.tv_nsec = static_cast<long>(timeout.count() % 1000) * 1000000L;
   }
+#if QUESTMOOR_HAVE_PPOLL
   const int ready = ::ppoll(&waiting, 1, timeout.count() >= 0 ? &limit : nullptr, &waitMask_);
+#else
+  // The same wait without ppoll: pselect opens the signals for its own length only, just as
+  // atomically. A hang-up or an error shows as readable; the read then tells which.
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(descriptor, &readable);
+  const int ready = ::pselect(descriptor + 1, &readable, nullptr, nullptr,
+                              timeout.count() >= 0 ? &limit : nullptr, &waitMask_);
+  if (ready > 0) waiting.revents = POLLIN;
+#endif
   throwIfSignalled();
   if (pendingResize != 0) {
     pendingResize = 0;

@@ -121,9 +121,9 @@ std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, con
   file.sync();
   // Read back what the disk now holds, not what the page cache remembers: a device that
   // swallows writes must not pass for a save.
-  file.dropCachedPages();
+  const SaveStateFile reader = file.forReadBack();
   for (const ByteRun& span : fieldRuns(readGapAllowance)) {
-    const auto stored = file.readExisting(span.offset, span.length);
+    const auto stored = reader.readExisting(span.offset, span.length);
     for (const ByteRun& run : fieldRuns(0)) {
       if (run.offset < span.offset || run.end() > span.end()) continue;
       const auto expected = fieldBytes(run);

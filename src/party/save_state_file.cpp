@@ -11,17 +11,25 @@
 #include <utility>
 
 #include "common/failure.h"
+#include "platform_features.h"
 
 namespace questmoor {
 namespace {
 
 int openWith(const std::string& name, int flags) {
   // O_NONBLOCK: a FIFO or a device given as the name must not hang the open.
-  const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int common = O_NOCTTY | O_NONBLOCK;
+#if QUESTMOOR_HAVE_O_CLOEXEC
+  common |= O_CLOEXEC;
+#endif
   int descriptor = -1;
   do {
     descriptor = ::open(name.c_str(), flags | common, 0666);
   } while (descriptor < 0 && errno == EINTR);
+#if !QUESTMOOR_HAVE_O_CLOEXEC
+  // A program started from the editor must not inherit the save file.
+  if (descriptor >= 0) ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+#endif
   return descriptor;
 }
 
@@ -56,7 +64,7 @@ SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
     }
     if (descriptor < 0) failWithErrno(firstError);
   }
-  SaveStateFile file(descriptor, writable);
+  SaveStateFile file(descriptor, writable, path);
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) failWithErrno(errno);
   if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
@@ -72,7 +80,7 @@ bool SaveStateFile::missing(std::string_view name) {
 std::optional<SaveStateFile> SaveStateFile::reopenForWriting(std::string_view name) {
   const int descriptor = openWith(std::string(name), O_RDWR);
   if (descriptor < 0) return std::nullopt;
-  SaveStateFile file(descriptor, true);
+  SaveStateFile file(descriptor, true, std::string(name));
   makeBlocking(descriptor);
   return file;
 }
@@ -90,13 +98,14 @@ FileIdentity SaveStateFile::identity() const {
 }
 
 SaveStateFile::SaveStateFile(SaveStateFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), writable_(other.writable_) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), writable_(other.writable_), path_(std::move(other.path_)) {}
 
 SaveStateFile& SaveStateFile::operator=(SaveStateFile&& other) noexcept {
   if (this != &other) {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = std::exchange(other.descriptor_, -1);
     writable_ = other.writable_;
+    path_ = std::move(other.path_);
   }
   return *this;
 }
@@ -181,30 +190,58 @@ void SaveStateFile::truncateTo(std::size_t size) {
 }
 
 void SaveStateFile::sync() {
-  if (::fdatasync(descriptor_) == 0) return;
+#if QUESTMOOR_HAVE_F_FULLFSYNC
+  // macOS: fsync leaves the bytes in the drive's own cache; this asks the drive to write them.
+  if (::fcntl(descriptor_, F_FULLFSYNC) == 0) return;
+#endif
+#if QUESTMOOR_HAVE_FDATASYNC
+  const int result = ::fdatasync(descriptor_);
+#else
+  const int result = ::fsync(descriptor_);
+#endif
+  if (result == 0) return;
   // Devices and some file systems cannot sync; the read-back that follows still checks the bytes.
   if (errno == EINVAL || errno == EROFS || errno == ENOTSUP) return;
   failWithErrno(errno);
 }
 
 void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
+#if QUESTMOOR_HAVE_FALLOCATE
   int result = 0;
   do {
     result = ::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, toOffset(offset), toOffset(length));
   } while (result != 0 && errno == EINTR);
   if (result == 0) return;
-  // Not every file system or kind of file can: there the zeros written up to the last field
-  // already took the blocks a short file needed.
+  // Not every file system or kind of file can: there the span's bytes are written back below.
   if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) failWithErrno(errno);
+#endif
+  // Writing a span's own bytes back changes nothing in it, and takes the blocks of any hole under
+  // it now: a full disk fails here, before the first changed byte.
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return;
+  write(offset, readRange(offset, length));
 }
 
-void SaveStateFile::dropCachedPages() {
+SaveStateFile SaveStateFile::forReadBack() const {
+#if QUESTMOOR_HAVE_POSIX_FADVISE
   // The system drops only the cached blocks that lie wholly inside the range it is given, and
   // those blocks are not single pages: the page cache holds a small file in folios of 16 KiB or
   // more, so a range of the pages under the fields drops nothing. The whole file is asked for;
   // after the sync its pages are clean and may go. Advice only: where the system cannot follow
   // it, the read-back reads what it can.
   (void)::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_DONTNEED);
+#else
+  // No way to drop the cache: a descriptor opened now sees the file as a program that opens it
+  // now does (a network file system checks it again at open); see the README.
+  const int fresh = openWith(path_, O_RDONLY);
+  if (fresh >= 0) {
+    SaveStateFile reader(fresh, false, path_);
+    if (reader.identity().sameFileAs(identity())) return reader;
+  }
+#endif
+  const int copy = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) failWithErrno(errno);
+  return SaveStateFile(copy, false, path_);
 }
 
 }  // namespace questmoor

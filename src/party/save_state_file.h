@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,20 +55,24 @@ class SaveStateFile {
   void truncateTo(std::size_t size);
   // Flushes written bytes to the disk, where the kind of file allows it.
   void sync();
-  // Takes the disk blocks under a range without changing the file's size, where the file system
-  // can; a full disk is a Failure here.
+  // Takes the disk blocks under a range without changing the file's size or its bytes (by
+  // writing them back where the file system cannot reserve them); a full disk is a Failure here.
   void allocate(std::size_t offset, std::size_t length);
-  // Forgets the file's cached pages, so the next read asks the file system.
-  void dropCachedPages();
+  // The file to read a save back from, so that the read asks the file system and not the page
+  // cache: the same file with its cached pages dropped, or where that cannot be done, the file
+  // opened again by its name. Throws a Failure.
+  SaveStateFile forReadBack() const;
 
   FileIdentity identity() const;
   // Opened with the right to write (not read-only).
   bool writable() const { return writable_; }
 
  private:
-  SaveStateFile(int descriptor, bool writable) : descriptor_(descriptor), writable_(writable) {}
+  SaveStateFile(int descriptor, bool writable, std::string path)
+      : descriptor_(descriptor), writable_(writable), path_(std::move(path)) {}
   int descriptor_ = -1;
   bool writable_ = false;
+  std::string path_;  // the name it was opened by
 };
 
 }  // namespace questmoor

@@ -17,7 +17,9 @@ constexpr int sheetRowCount = lastSheetRow - firstSheetRow + 1;
 // A code without a label shows its number, so the user sees what the file holds.
 std::string classText(std::uint8_t code) {
   if (code < classCount) return std::string(classLabel(code));
-  return "#" + std::to_string(code);
+  std::string text = std::to_string(code);
+  text.insert(text.begin(), '#');  // not "#" + text: GCC 12 at -O3 reports a false overlap
+  return text;
 }
 
 // Runs the editor of a row and remembers the change it made, if it made one.

@@ -16,28 +16,31 @@ using testing::EditorHarness;
 
 TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
   setlocale(LC_CTYPE, "C.UTF-8");
+  // Flat fields: GCC 12 at -O3 warns that nested aggregates of strings may be used uninitialized.
   struct Case {
-    DirectoryEntry entry;
+    std::string name;
+    bool directory;
     std::string cell;
   };
   const Case cases[] = {
-      {{"game.sav", false}, "game    .sav      "},
-      {{"saves", true}, "saves   .   <DIR> "},
-      {{".", true}, ".           <DIR> "},
-      {{"..", true}, "..          <DIR> "},
-      {{"a.b", false}, "a       .b        "},
-      {{"README", false}, "README  .         "},
-      {{"a long name.sav", false}, "a long name.sav                     "},
-      {{"longername", true}, "longername  <DIR> "},
-      {{"a much longer folder", true}, "a much longer folder          <DIR> "},
-      {{".hidden", false}, ".hidden .         "},
-      {{"日本.sav", false}, "日本    .sav      "},     // two wide characters: four columns
-      {{"e\u0301.sav", false}, "e\u0301       .sav      "},  // a combining mark takes no column
+      {"game.sav", false, "game    .sav      "},
+      {"saves", true, "saves   .   <DIR> "},
+      {".", true, ".           <DIR> "},
+      {"..", true, "..          <DIR> "},
+      {"a.b", false, "a       .b        "},
+      {"README", false, "README  .         "},
+      {"a long name.sav", false, "a long name.sav                     "},
+      {"longername", true, "longername  <DIR> "},
+      {"a much longer folder", true, "a much longer folder          <DIR> "},
+      {".hidden", false, ".hidden .         "},
+      {"日本.sav", false, "日本    .sav      "},     // two wide characters: four columns
+      {"e\u0301.sav", false, "e\u0301       .sav      "},  // a combining mark takes no column
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.entry.name);
-    EXPECT_EQ(listingCell(c.entry), c.cell);
-    EXPECT_EQ(textWidth(listingCell(c.entry)) % 18, 0u);
+    SCOPED_TRACE(c.name);
+    const DirectoryEntry entry{c.name, c.directory};
+    EXPECT_EQ(listingCell(entry), c.cell);
+    EXPECT_EQ(textWidth(listingCell(entry)) % 18, 0u);
   }
   setlocale(LC_CTYPE, "C");
 }

@@ -4,7 +4,8 @@
     faulty_fs.py forget SOURCE MOUNTPOINT
         every write is accepted in full and none is kept (a dying card, a broken share);
     faulty_fs.py fail-from OFFSET SOURCE MOUNTPOINT
-        writes below OFFSET are kept, a write reaching OFFSET fails with EIO, until a file named
+        writes below OFFSET are kept, a write reaching OFFSET that would change a byte fails
+        with EIO (one that writes back what is there already is kept), until a file named
         .healed appears in SOURCE; from then on every write is kept.
 
 Runs in the foreground until unmounted.
@@ -48,9 +49,10 @@ class Faulty(Operations):
         if self.fail_from is None:
             return len(data)  # "written", and forgotten
         healed = os.path.exists(os.path.join(self.source, ".healed"))
-        if not healed and offset + len(data) > self.fail_from:
-            raise FuseOSError(errno.EIO)
         content = self.files[path]
+        changes = bytes(content[offset:offset + len(data)]) != bytes(data)
+        if not healed and offset + len(data) > self.fail_from and changes:
+            raise FuseOSError(errno.EIO)
         if len(content) < offset:
             content.extend(bytes(offset - len(content)))
         content[offset:offset + len(data)] = data

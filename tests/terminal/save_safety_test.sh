@@ -88,6 +88,10 @@ case_disk_that_keeps_no_write() {
 # The file's cached pages are gone when the read-back starts: the save is held right after its
 # last page drop, and the kernel asked how much of the file it caches.
 case_pages_dropped_before_the_read_back() {
+  if [[ ${QUESTMOOR_PORTABLE_BUILD:-0} == 1 ]]; then
+    echo "skipped: a portable build has no call to drop cached pages; it reads back through a second descriptor"
+    return 0
+  fi
   make_fixture game.sav
   check "before the save the whole fixture is cached" test "$(fincore --raw -n -o PAGES game.sav)" -gt 0
   # The leak checker of a sanitizer build cannot run under strace; it is not what is measured here.
@@ -181,9 +185,10 @@ case_save_after_a_halfway_failure() {
   mount_faulty fail-from 9000
   # Slot 5's strength (low block) set to 9, slot 1's (high block) to 7.
   local edits='3\033[B\033[B\033[B\033[B\r\033[B\r9\r\033\033[A\033[A\033[A\033[A\r\033[B\r7\r\033\033'
-  drive disk/game.sav "keys:${edits}2" 'run:touch source/.healed' 'keys:2x4'
+  drive disk/game.sav "keys:${edits}2" 'run:xxd -s 230 -l 1 -p disk/game.sav >low.txt && touch source/.healed' 'keys:2x4'
   check "the first save failed halfway with Device I/O error" \
     grep -qxF "questmoor-edit: disk/game.sav: Device I/O error" err.txt
+  check "after it the low block held the new byte" test "$(cat low.txt)" = 09
   check "the second save wrote both blocks, and Exit gives 0" \
     bash -c 'test "$(xxd -s 230 -l 1 -p disk/game.sav)$(xxd -s 9988 -l 1 -p disk/game.sav)" = 0907 && test "$0" -eq 0' "$status"
 }
