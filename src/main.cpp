@@ -1,20 +1,17 @@
 // Entry point: reads the arguments, picks the terminal backend, owns the editor, and decides the
 // exit status on every way out.
-#include <unistd.h>
-
 #include <clocale>
-#include <csignal>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/exit_status.h"
+#include "common/program_name.h"
 #include "console/curses_terminal.h"
-#include "console/signal_guard.h"
-#include "console/standard_streams.h"
-#include "console/stream_terminal.h"
+#include "console/host.h"
+#include "console/interrupted.h"
 #include "party/save_state_file.h"
 #include "screens/editor.h"
 
@@ -73,11 +70,11 @@ struct Arguments {
   std::optional<std::string> problem;
 };
 
-Arguments readArguments(int argc, char** argv) {
+Arguments readArguments(const std::vector<std::string>& words) {
   Arguments arguments;
   bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string_view argument = words[i];
     if (options && argument == "--") {
       options = false;
     } else if (options && (argument == "-h" || argument == "--help")) {
@@ -96,36 +93,33 @@ Arguments readArguments(int argc, char** argv) {
   return arguments;
 }
 
-std::unique_ptr<questmoor::Terminal> openTerminal() {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<questmoor::CursesTerminal>();
-  return std::make_unique<questmoor::StreamTerminal>(STDIN_FILENO, STDOUT_FILENO);
-}
-
 int run(const Arguments& arguments) {
+  using questmoor::writeStandardError;
+  using questmoor::writeStandardOutput;
+  const std::string program(questmoor::programName);
   if (arguments.problem) {
-    std::fprintf(stderr, "questmoor-edit: %s; see 'questmoor-edit --help'\n", arguments.problem->c_str());
+    writeStandardError(program + ": " + *arguments.problem + "; see '" + program + " --help'\n");
     return static_cast<int>(ExitStatus::usage);
   }
   if (arguments.help) {
-    std::fwrite(helpText.data(), 1, helpText.size(), stdout);
+    writeStandardOutput(helpText);
     return static_cast<int>(ExitStatus::done);
   }
   if (arguments.version) {
-    std::printf("questmoor-edit %s\n", QUESTMOOR_VERSION);
+    writeStandardOutput(program + " " + QUESTMOOR_VERSION + "\n");
     return static_cast<int>(ExitStatus::done);
   }
   // A mistyped name on the command line must not leave an empty save behind: refused before
   // the screen is taken (the load prompt creates a missing file; the command line does not).
   if (arguments.file && questmoor::SaveStateFile::missing(*arguments.file)) {
-    const std::string name(*arguments.file);
-    std::fprintf(stderr, "questmoor-edit: %s: No such file or directory\n", name.c_str());
+    writeStandardError(program + ": " + std::string(*arguments.file) + ": No such file or directory\n");
     return static_cast<int>(ExitStatus::noInput);
   }
   std::unique_ptr<questmoor::Terminal> terminal;
   try {
-    terminal = openTerminal();
+    terminal = questmoor::openTerminal();
   } catch (const questmoor::UnusableTerminal& problem) {
-    std::fprintf(stderr, "%s\n", problem.what());
+    writeStandardError(std::string(problem.what()) + "\n");
     return static_cast<int>(ExitStatus::unusableTerminal);
   }
   try {
@@ -137,12 +131,10 @@ int run(const Arguments& arguments) {
     // Restore the terminal first (the signal guard goes with it), then end the way the signal
     // asked for.
     terminal.reset();
-    std::signal(interrupted.signalNumber, SIG_DFL);
-    std::raise(interrupted.signalNumber);
-    return questmoor::exitStatusForSignal(interrupted.signalNumber);
+    return questmoor::endBySignal(interrupted.signalNumber);
   } catch (const std::exception& problem) {
     terminal.reset();
-    std::fprintf(stderr, "questmoor-edit: internal error: %s\n", problem.what());
+    writeStandardError(program + ": internal error: " + problem.what() + "\n");
     return static_cast<int>(ExitStatus::internalError);
   }
 }
@@ -150,11 +142,10 @@ int run(const Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  questmoor::openClosedStandardDescriptors();
-  questmoor::ignoreFileSizeSignal();
+  questmoor::prepareProcess();
   std::setlocale(LC_ALL, "");
   // The user's locale decides how characters are shown, never how numbers are read or printed:
   // "1.5" is one and a half in every locale.
   std::setlocale(LC_NUMERIC, "C");
-  return run(readArguments(argc, argv));
+  return run(readArguments(questmoor::commandLineArguments(argc, argv)));
 }

@@ -1,8 +1,6 @@
 // Decoding and encoding of UTF-8, strict about overlong forms and surrogates.
 #include "common/utf8.h"
 
-#include <cwchar>
-
 namespace questmoor {
 namespace {
 
@@ -73,13 +71,6 @@ std::string encodeUtf8(char32_t codePoint) {
     put(0x80 | (codePoint & 0x3F));
   }
   return out;
-}
-
-int displayWidth(char32_t character) {
-  if (character < 0x80) return 1;
-  const int width = ::wcwidth(static_cast<wchar_t>(character));
-  if (width < 0) return 1;
-  return width > 2 ? 2 : width;
 }
 
 std::size_t textWidth(std::string_view text) {

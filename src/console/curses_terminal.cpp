@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "common/program_name.h"
 #include "common/utf8.h"
+#include "console/host.h"
 #include "console/keyboard_reader.h"
-#include "console/signal_guard.h"
+#include "console/descriptor_input.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines
@@ -72,15 +74,10 @@ std::string capability(const char* name) {
 
 }  // namespace
 
-int firstRowShown(const ScreenModel& screen, int windowRows) {
-  if (windowRows >= screenRows) return 1;
-  const bool lastRowUsed = !screen.rowText(screenRows).empty() || screen.row() == screenRows;
-  return lastRowUsed ? screenRows - windowRows + 1 : 1;
-}
-
 struct CursesTerminal::State {
-  SignalGuard signals;  // before the terminal library starts, so it leaves the signals to us
-  KeyboardReader keyboard{STDIN_FILENO, signals};
+  // Before the terminal library starts, so it leaves the signals to us.
+  DescriptorInput input{STDIN_FILENO, KeyboardMode::asItIs};
+  KeyboardReader keyboard{input};
   SCREEN* screen = nullptr;
   std::array<attr_t, 16> attributes{};
   std::array<short, 16> pairs{};
@@ -229,19 +226,19 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   const std::string termName = term ? term : "";
   int status = 0;
   if (termName.empty() || setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-    throw UnusableTerminal("questmoor-edit: cannot use the terminal type TERM='" + termName +
+    throw UnusableTerminal(std::string(programName) + ": cannot use the terminal type TERM='" + termName +
                            "'; set TERM to your terminal's name, for example TERM=xterm-256color");
   }
   const bool addressable = !capability("cup").empty();
   del_curterm(cur_term);
   if (!addressable) {
-    throw UnusableTerminal("questmoor-edit: the terminal type TERM='" + termName +
+    throw UnusableTerminal(std::string(programName) + ": the terminal type TERM='" + termName +
                            "' cannot place text on the screen; set TERM to your terminal's name, "
                            "for example TERM=xterm-256color");
   }
   state_->screen = newterm(nullptr, stdout, stdin);
   if (state_->screen == nullptr) {
-    throw UnusableTerminal("questmoor-edit: cannot start the terminal TERM='" + termName + "'");
+    throw UnusableTerminal(std::string(programName) + ": cannot start the terminal TERM='" + termName + "'");
   }
   cbreak();
   noecho();
@@ -298,7 +295,7 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
-  for (const std::string& line : state_->logLines) std::fprintf(stderr, "questmoor-edit: %s\n", line.c_str());
+  for (const std::string& line : state_->logLines) writeStandardError(std::string(programName) + ": " + line + "\n");
 }
 
 }  // namespace questmoor

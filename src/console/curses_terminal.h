@@ -3,20 +3,10 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "console/terminal.h"
 
 namespace questmoor {
-
-// TERM names no terminal we can draw on; the text names the TERM value.
-class UnusableTerminal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The least window the editor works in: 80x24 shows 24 of the screen's 25 rows at a time.
-inline constexpr int leastRows = 24;
 
 class CursesTerminal : public Terminal {
  public:
@@ -39,9 +29,5 @@ class CursesTerminal : public Terminal {
  private:
   std::unique_ptr<State> state_;
 };
-
-// The first of the screen's rows a window of windowRows rows shows: row 1 while the screen fits
-// or row 25 is empty and the cursor is not on it, else row 2.
-int firstRowShown(const ScreenModel& screen, int windowRows);
 
 }  // namespace questmoor

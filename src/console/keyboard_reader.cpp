@@ -1,38 +1,31 @@
 // Reading the keyboard in large reads, so a long paste is taken in linear time.
 #include "console/keyboard_reader.h"
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
-#include <csignal>
 
 #include "common/failure.h"
 #include "console/escape_delay.h"
+#include "console/interrupted.h"
 
 namespace questmoor {
 
-KeyboardReader::KeyboardReader(int descriptor, const SignalGuard& signals)
-    : descriptor_(descriptor), signals_(signals), escapeDelay_(escapeDelay()),
-      terminal_(::isatty(descriptor) != 0) {}
+KeyboardReader::KeyboardReader(InputChannel& input) : input_(input), escapeDelay_(escapeDelay()) {}
 
 bool KeyboardReader::fill(std::chrono::milliseconds timeout, const std::function<void()>& resized) {
-  const InputReady ready = signals_.waitForInput(descriptor_, timeout);
+  const InputReady ready = input_.wait(timeout);
   if (ready == InputReady::resized) {
     if (resized) resized();
     return false;
   }
   if (ready == InputReady::timeout) return false;
   std::array<char, 65536> bytes;
-  const ssize_t got = ::read(descriptor_, bytes.data(), bytes.size());
-  if (got > 0) {
-    decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(got)));
+  const InputChannel::Read got = input_.read(bytes);
+  if (got.count > 0) {
+    decoder_.feed(std::string_view(bytes.data(), got.count));
     return true;
   }
-  // Someone else made the input non-blocking, or a signal came: wait again, it is not the end.
-  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return false;
-  ended_ = true;
+  ended_ = got.ended;
   return false;
 }
 
@@ -43,7 +36,7 @@ std::optional<Key> KeyboardReader::next(bool wait, const std::function<void()>& 
       if (!wait) return std::nullopt;
       // A terminal does not run out of keys: it was hung up (its window closed), which ends the
       // program as SIGHUP does, also where no SIGHUP arrives (ignored, or sent elsewhere).
-      if (terminal_) throw Interrupted{SIGHUP};
+      if (input_.isTerminal()) throw Interrupted{signal_number::hangUp};
       throw Failure(message::inputPastEndOfFile);
     }
     const bool holding = decoder_.holding();
@@ -61,7 +54,7 @@ std::optional<Key> KeyboardReader::next(bool wait, const std::function<void()>& 
 }
 
 void KeyboardReader::discard() {
-  if (::isatty(descriptor_)) ::tcflush(descriptor_, TCIFLUSH);
+  input_.discardTypeahead();
   while (decoder_.next(true)) {
   }
 }

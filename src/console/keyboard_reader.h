@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "console/input_channel.h"
 #include "console/key_decoder.h"
-#include "console/signal_guard.h"
 
 namespace questmoor {
 
 class KeyboardReader {
  public:
-  KeyboardReader(int descriptor, const SignalGuard& signals);
+  explicit KeyboardReader(InputChannel& input);
 
   // The next key; without wait nothing when none is pending. Calls resized when the window
   // changed size while it waited. Throws "Input past end of file" once the input has ended (a
@@ -33,11 +33,9 @@ class KeyboardReader {
   // Reads what arrives within timeout (negative: no limit); false when nothing came.
   bool fill(std::chrono::milliseconds timeout, const std::function<void()>& resized);
 
-  int descriptor_;
-  const SignalGuard& signals_;
+  InputChannel& input_;
   std::chrono::milliseconds escapeDelay_;
   KeyDecoder decoder_;
-  bool terminal_;  // the keys come from a terminal, whose end is a hang-up
   bool ended_ = false;
 };
 

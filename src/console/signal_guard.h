@@ -7,15 +7,11 @@
 #include <array>
 #include <chrono>
 
+#include "console/input_channel.h"
+#include "console/interrupted.h"
+
 namespace questmoor {
 
-// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), carried to main so the
-// terminal is restored on the way out.
-struct Interrupted {
-  int signalNumber;
-};
-
-enum class InputReady { input, timeout, resized, hangUp };
 
 class SignalGuard {
  public:

@@ -1,19 +1,18 @@
 // A terminal on redirected input and output: keys are bytes from a script, the screen is text.
 #pragma once
 
-#include <termios.h>
+#include <memory>
 
-#include <optional>
-
+#include "console/input_channel.h"
 #include "console/keyboard_reader.h"
-#include "console/signal_guard.h"
 #include "console/terminal.h"
 
 namespace questmoor {
 
 class StreamTerminal : public Terminal {
  public:
-  StreamTerminal(int input, int output);
+  // Keys from the system's standard input.
+  StreamTerminal();
   ~StreamTerminal() override;
   StreamTerminal(const StreamTerminal&) = delete;
   StreamTerminal& operator=(const StreamTerminal&) = delete;
@@ -29,14 +28,12 @@ class StreamTerminal : public Terminal {
   void finish(const ScreenModel& screen) override;
 
  private:
-  void restoreKeyboard();
-
-  SignalGuard signals_;  // first in, last out: the handlers outlive the keyboard's settings
-  int input_;
-  int output_;
+  std::unique_ptr<InputChannel> input_;
   KeyboardReader keyboard_;
   bool finished_ = false;
-  std::optional<termios> savedKeyboard_;
 };
+
+// The system's standard input as keys for a redirected screen (host_posix.cpp, host_windows.cpp).
+std::unique_ptr<InputChannel> standardInputChannel();
 
 }  // namespace questmoor

@@ -2,12 +2,27 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "console/key.h"
 #include "console/screen_model.h"
 
 namespace questmoor {
+
+// The terminal cannot be drawn on (TERM unknown, a console without colours and cursor moves);
+// the text says why and what to do.
+class UnusableTerminal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The least window the editor works in: 80x24 shows 24 of the screen's 25 rows at a time.
+inline constexpr int leastRows = 24;
+
+// The first of the screen's rows a window of windowRows rows shows: row 1 while the screen fits
+// or row 25 is empty and the cursor is not on it, else row 2.
+int firstRowShown(const ScreenModel& screen, int windowRows);
 
 class Terminal {
  public:

@@ -1,29 +1,33 @@
-// Checks against the file at the name before a save, and the retry of a save that failed.
+// Loading by name, the check against the file at the name before a save, and the save itself.
 #include "party/open_save_state.h"
 
 #include <utility>
 
+#include "common/failure.h"
 #include "party/save_state_codec.h"
 #include "party/save_state_layout.h"
 
 namespace questmoor {
 
-OpenSaveState::OpenSaveState(std::string name, SaveStateFile file)
-    : name_(std::move(name)), file_(std::move(file)), loaded_(file_.identity()),
-      reopenBeforeWrite_(!file_.writable()) {}
+OpenSaveState::OpenSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline)
+    : name_(std::move(name)), loaded_(loaded), baseline_(std::move(baseline)) {}
 
 OpenSaveState OpenSaveState::load(std::string_view name, Party& party, Creation creation) {
-  OpenSaveState state(std::string(name), SaveStateFile::open(name, creation));
-  state.baseline_ = readFieldImage(state.file_);
+  // The file is closed again at once: held open, it could block the emulator's rename over it
+  // or its delete (Windows does), and every save opens the name again anyway.
+  const SaveStateFile file = SaveStateFile::open(name, creation);
+  OpenSaveState state(std::string(name), file.identity(), readFieldImage(file));
   decodeParty(state.baseline_, party);
   return state;
 }
 
-bool OpenSaveState::sameFileAtName() const {
-  const auto atName = SaveStateFile::identityOfName(name_);
-  if (!atName || !atName->sameFileAs(loaded_)) return false;  // renamed over, or deleted
-  const FileIdentity now = file_.identity();
-  return now.sameFileAs(loaded_) && now.size >= loaded_.size;
+std::optional<SaveStateFile> OpenSaveState::openLoadedFile() const {
+  if (SaveStateFile::missing(name_)) return std::nullopt;  // deleted
+  SaveStateFile file = SaveStateFile::open(name_, Creation::refuseMissing);
+  const FileIdentity now = file.identity();
+  // Renamed over (another file at the name), or cut short.
+  if (!now.sameFileAs(loaded_) || now.size < loaded_.size) return std::nullopt;
+  return file;
 }
 
 bool OpenSaveState::fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const {
@@ -37,9 +41,12 @@ bool OpenSaveState::fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const
   return true;
 }
 
-bool OpenSaveState::unchangedOnDisk() const { return sameFileAtName() && fieldsAreOurs(readFieldImage(file_)); }
+bool OpenSaveState::unchangedOnDisk() const {
+  const auto file = openLoadedFile();
+  return file && fieldsAreOurs(readFieldImage(*file));
+}
 
-SaveOutcome OpenSaveState::write(const Party& party, bool checked) {
+SaveOutcome OpenSaveState::write(SaveStateFile& file, const Party& party, bool checked) {
   const std::vector<std::uint8_t> pending = encodeParty(party);
   const FieldCheck check = [&](const std::vector<std::uint8_t>& onDisk) {
     if (checked && !fieldsAreOurs(onDisk)) return false;
@@ -48,37 +55,24 @@ SaveOutcome OpenSaveState::write(const Party& party, bool checked) {
     attempted_ = pending;
     return true;
   };
-  try {
-    auto written = writeSaveState(file_, party, check);
-    if (!written) return SaveOutcome::changedOnDisk;
-    baseline_ = std::move(*written);
-    attempted_.clear();
-  } catch (...) {
-    // The user may make room or grant the right to write, and save again.
-    reopenBeforeWrite_ = true;
-    throw;
-  }
-  reopenBeforeWrite_ = !file_.writable();
-  loaded_ = file_.identity();
+  auto written = writeSaveState(file, party, check);
+  if (!written) return SaveOutcome::changedOnDisk;
+  baseline_ = std::move(*written);
+  attempted_.clear();
+  loaded_ = file.identity();
   return SaveOutcome::saved;
 }
 
 SaveOutcome OpenSaveState::save(const Party& party) {
-  if (reopenBeforeWrite_) {
-    if (auto again = SaveStateFile::reopenForWriting(name_)) {
-      if (again->identity().sameFileAs(loaded_)) file_ = std::move(*again);
-    }
-  }
-  // Renamed over, deleted or cut short: known without touching a byte.
-  if (!sameFileAtName()) return SaveOutcome::changedOnDisk;
-  return write(party, true);
+  auto file = openLoadedFile();
+  if (!file) return SaveOutcome::changedOnDisk;  // known without touching a byte
+  return write(*file, party, true);
 }
 
 void OpenSaveState::saveOverFileAtName(const Party& party) {
-  file_ = SaveStateFile::open(name_, Creation::createMissing);
-  loaded_ = file_.identity();
-  reopenBeforeWrite_ = !file_.writable();
-  write(party, false);
+  SaveStateFile file = SaveStateFile::open(name_, Creation::createMissing);
+  loaded_ = file.identity();
+  write(file, party, false);
 }
 
 }  // namespace questmoor

@@ -1,8 +1,10 @@
-// The save state being edited: its open file, the name it was opened by, and the field bytes the
-// editor last read from it or wrote to it, so that a file changed on disk is never saved blind.
+// The save state being edited: the name it was loaded by, which file that was, and the field
+// bytes the editor last read from it or wrote to it, so that a file changed on disk is never
+// saved blind. The file is open only while it is loaded and while it is saved.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,31 +29,29 @@ class OpenSaveState {
   // ones that save tried to write).
   bool unchangedOnDisk() const;
 
-  // Writes the party into the open file, checked as every save is, unless the file changed on
-  // disk since it was loaded: that is looked at last, right before the first field byte is
-  // written. A file opened without the right to write, or whose last save failed, is first
-  // opened again by name, if it is still the same file. Throws a Failure; the next save then
-  // tries the name again.
+  // Opens the name again and writes the party into it, checked as every save is, unless the file
+  // changed on disk since it was loaded: that is looked at last, right before the first field
+  // byte is written. Throws a Failure (a file that refuses writing: "Permission denied").
   SaveOutcome save(const Party& party);
 
   // Writes the party into the file that has the name now, opened by the load rules (a missing
-  // one is created); from then on that is the open file. Throws a Failure.
+  // one is created); from then on that is the loaded file. Throws a Failure.
   void saveOverFileAtName(const Party& party);
 
   const std::string& name() const { return name_; }
 
  private:
-  OpenSaveState(std::string name, SaveStateFile file);
-  bool sameFileAtName() const;
+  OpenSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline);
+  // The file at the name, opened by the load rules, if it is still the one loaded and no
+  // shorter; nothing when it was deleted, renamed over or cut short. Throws a Failure.
+  std::optional<SaveStateFile> openLoadedFile() const;
   bool fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const;
-  SaveOutcome write(const Party& party, bool checked);
+  SaveOutcome write(SaveStateFile& file, const Party& party, bool checked);
 
   std::string name_;
-  SaveStateFile file_;
   FileIdentity loaded_;
   std::vector<std::uint8_t> baseline_;   // the field bytes as loaded or last saved
   std::vector<std::uint8_t> attempted_;  // what a save that failed tried to write, if one did
-  bool reopenBeforeWrite_ = false;
 };
 
 }  // namespace questmoor

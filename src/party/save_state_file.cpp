@@ -1,109 +1,18 @@
-// Opening rules, positioned reads and writes, and every OS failure turned into the program's message.
+// What the save-state file does the same on every system: owning the handle, and the loops that
+// read and write whole ranges.
 #include "party/save_state_file.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <string>
-#include <utility>
-
 #include "common/failure.h"
-#include "platform_features.h"
 
 namespace questmoor {
-namespace {
-
-int openWith(const std::string& name, int flags) {
-  // O_NONBLOCK: a FIFO or a device given as the name must not hang the open.
-  int common = O_NOCTTY | O_NONBLOCK;
-#if QUESTMOOR_HAVE_O_CLOEXEC
-  common |= O_CLOEXEC;
-#endif
-  int descriptor = -1;
-  do {
-    descriptor = ::open(name.c_str(), flags | common, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-#if !QUESTMOOR_HAVE_O_CLOEXEC
-  // A program started from the editor must not inherit the save file.
-  if (descriptor >= 0) ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
-#endif
-  return descriptor;
-}
-
-bool refusesAccess(int errorNumber) {
-  return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS ||
-         errorNumber == ETXTBSY;
-}
-
-off_t toOffset(std::size_t offset) { return static_cast<off_t>(offset); }
-
-// The open did not wait; reads and writes on the file do.
-void makeBlocking(int descriptor) {
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags >= 0) ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
-}
-
-}  // namespace
-
-SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
-  if (name.empty()) throw Failure(message::badFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
-  const std::string path(name);
-  int descriptor = openWith(path, O_RDWR | (creation == Creation::createMissing ? O_CREAT : 0));
-  bool writable = true;
-  if (descriptor < 0) {
-    const int firstError = errno;
-    if (!refusesAccess(firstError)) failWithErrno(firstError);
-    descriptor = openWith(path, O_WRONLY);
-    if (descriptor < 0) {
-      writable = false;
-      descriptor = openWith(path, O_RDONLY);
-    }
-    if (descriptor < 0) failWithErrno(firstError);
-  }
-  SaveStateFile file(descriptor, writable, path);
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) failWithErrno(errno);
-  if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
-  makeBlocking(descriptor);
-  return file;
-}
-
-bool SaveStateFile::missing(std::string_view name) {
-  struct stat status {};
-  return !name.empty() && ::lstat(std::string(name).c_str(), &status) != 0 && errno == ENOENT;
-}
-
-std::optional<SaveStateFile> SaveStateFile::reopenForWriting(std::string_view name) {
-  const int descriptor = openWith(std::string(name), O_RDWR);
-  if (descriptor < 0) return std::nullopt;
-  SaveStateFile file(descriptor, true, std::string(name));
-  makeBlocking(descriptor);
-  return file;
-}
-
-std::optional<FileIdentity> SaveStateFile::identityOfName(std::string_view name) {
-  struct stat status {};
-  if (::stat(std::string(name).c_str(), &status) != 0) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size)};
-}
-
-FileIdentity SaveStateFile::identity() const {
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) failWithErrno(errno);
-  return FileIdentity{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size)};
-}
 
 SaveStateFile::SaveStateFile(SaveStateFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), writable_(other.writable_), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, noHandle)), writable_(other.writable_), path_(std::move(other.path_)) {}
 
 SaveStateFile& SaveStateFile::operator=(SaveStateFile&& other) noexcept {
   if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = std::exchange(other.descriptor_, -1);
+    if (handle_ != noHandle) closeHandle(handle_);
+    handle_ = std::exchange(other.handle_, noHandle);
     writable_ = other.writable_;
     path_ = std::move(other.path_);
   }
@@ -111,137 +20,34 @@ SaveStateFile& SaveStateFile::operator=(SaveStateFile&& other) noexcept {
 }
 
 SaveStateFile::~SaveStateFile() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (handle_ != noHandle) closeHandle(handle_);
+}
+
+std::vector<std::uint8_t> SaveStateFile::readAll(std::size_t offset, std::size_t length, bool mustExist) const {
+  std::vector<std::uint8_t> bytes(length, 0);
+  std::size_t done = 0;
+  while (done < length) {
+    const std::size_t got = readAt(offset + done, std::span(bytes).subspan(done));
+    if (got == 0) {
+      if (mustExist) throw Failure(message::deviceIoError);
+      break;  // end of file: the rest reads as 0
+    }
+    done += got;
+  }
+  return bytes;
 }
 
 std::vector<std::uint8_t> SaveStateFile::readRange(std::size_t offset, std::size_t length) const {
-  std::vector<std::uint8_t> bytes(length, 0);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t got = ::pread(descriptor_, bytes.data() + done, length - done, toOffset(offset + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failWithErrno(errno);
-    }
-    if (got == 0) break;  // end of file: the rest reads as 0
-    done += static_cast<std::size_t>(got);
-  }
-  return bytes;
+  return readAll(offset, length, false);
 }
 
 std::vector<std::uint8_t> SaveStateFile::readExisting(std::size_t offset, std::size_t length) const {
-  std::vector<std::uint8_t> bytes(length, 0);
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t got = ::pread(descriptor_, bytes.data() + done, length - done, toOffset(offset + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      failWithErrno(errno);
-    }
-    if (got == 0) throw Failure(message::deviceIoError);
-    done += static_cast<std::size_t>(got);
-  }
-  return bytes;
+  return readAll(offset, length, true);
 }
 
 void SaveStateFile::write(std::size_t offset, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put =
-        ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done, toOffset(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      failWithErrno(errno);
-    }
-    if (put == 0) throw Failure(message::deviceIoError);
-    done += static_cast<std::size_t>(put);
-  }
-}
-
-std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) failWithErrno(errno);
-  const auto oldSize = static_cast<std::size_t>(status.st_size);
-  if (!S_ISREG(status.st_mode)) return oldSize;
-  // Under `ulimit -f` the bytes past the limit cannot be written; find that out before the first
-  // field byte changes, not halfway through the save (file-size signal ignored: EFBIG).
-  rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < size) {
-    failWithErrno(EFBIG);
-  }
-  if (oldSize >= size) return oldSize;
-  // Real zero bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
-  // field is changed, and the file goes back to its old length.
-  const std::vector<std::uint8_t> zeros(size - oldSize, 0);
-  try {
-    write(oldSize, zeros);
-  } catch (const Failure&) {
-    truncateTo(oldSize);
-    throw;
-  }
-  return oldSize;
-}
-
-void SaveStateFile::truncateTo(std::size_t size) {
-  if (::ftruncate(descriptor_, static_cast<off_t>(size)) != 0) {
-    // Only ever called on the way out of a save that already failed or was refused: the reason
-    // on its way says what went wrong, and the file's fields are as they were.
-  }
-}
-
-void SaveStateFile::sync() {
-#if QUESTMOOR_HAVE_F_FULLFSYNC
-  // macOS: fsync leaves the bytes in the drive's own cache; this asks the drive to write them.
-  if (::fcntl(descriptor_, F_FULLFSYNC) == 0) return;
-#endif
-#if QUESTMOOR_HAVE_FDATASYNC
-  const int result = ::fdatasync(descriptor_);
-#else
-  const int result = ::fsync(descriptor_);
-#endif
-  if (result == 0) return;
-  // Devices and some file systems cannot sync; the read-back that follows still checks the bytes.
-  if (errno == EINVAL || errno == EROFS || errno == ENOTSUP) return;
-  failWithErrno(errno);
-}
-
-void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
-#if QUESTMOOR_HAVE_FALLOCATE
-  int result = 0;
-  do {
-    result = ::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, toOffset(offset), toOffset(length));
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return;
-  // Not every file system or kind of file can: there the span's bytes are written back below.
-  if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) failWithErrno(errno);
-#endif
-  // Writing a span's own bytes back changes nothing in it, and takes the blocks of any hole under
-  // it now: a full disk fails here, before the first changed byte.
-  struct stat status {};
-  if (::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) return;
-  write(offset, readRange(offset, length));
-}
-
-SaveStateFile SaveStateFile::forReadBack() const {
-#if QUESTMOOR_HAVE_POSIX_FADVISE
-  // The system drops only the cached blocks that lie wholly inside the range it is given, and
-  // those blocks are not single pages: the page cache holds a small file in folios of 16 KiB or
-  // more, so a range of the pages under the fields drops nothing. The whole file is asked for;
-  // after the sync its pages are clean and may go. Advice only: where the system cannot follow
-  // it, the read-back reads what it can.
-  (void)::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_DONTNEED);
-#else
-  // No way to drop the cache: a descriptor opened now sees the file as a program that opens it
-  // now does (a network file system checks it again at open); see the README.
-  const int fresh = openWith(path_, O_RDONLY);
-  if (fresh >= 0) {
-    SaveStateFile reader(fresh, false, path_);
-    if (reader.identity().sameFileAs(identity())) return reader;
-  }
-#endif
-  const int copy = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) failWithErrno(errno);
-  return SaveStateFile(copy, false, path_);
+  while (done < bytes.size()) done += writeAt(offset + done, bytes.subspan(done));
 }
 
 }  // namespace questmoor

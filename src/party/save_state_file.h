@@ -1,9 +1,10 @@
-// The one open save-state file: opened by name, read and written at byte offsets.
+// The save-state file: opened by name, read and written at byte offsets. The parts that talk to
+// the system are one file per system (save_state_file_posix.cpp, save_state_file_windows.cpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 
 namespace questmoor {
 
-// Which file a descriptor or a name stands for: the same device and inode is the same file.
+// Which file an open file is: the same device and inode (on Windows, volume serial number and
+// file index) is the same file.
 struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
@@ -31,10 +33,6 @@ class SaveStateFile {
   static SaveStateFile open(std::string_view name, Creation creation = Creation::createMissing);
   // The name names nothing (and no link names it): opening it would create it.
   static bool missing(std::string_view name);
-  // Opens an existing file for reading and writing, or nothing when it cannot be.
-  static std::optional<SaveStateFile> reopenForWriting(std::string_view name);
-  // The file at a name now, or nothing when the name names none (deleted, a folder gone).
-  static std::optional<FileIdentity> identityOfName(std::string_view name);
 
   SaveStateFile(SaveStateFile&& other) noexcept;
   SaveStateFile& operator=(SaveStateFile&& other) noexcept;
@@ -68,9 +66,21 @@ class SaveStateFile {
   bool writable() const { return writable_; }
 
  private:
-  SaveStateFile(int descriptor, bool writable, std::string path)
-      : descriptor_(descriptor), writable_(writable), path_(std::move(path)) {}
-  int descriptor_ = -1;
+  // A POSIX descriptor or a Windows HANDLE; -1 is none on both.
+  using Handle = std::intptr_t;
+  static constexpr Handle noHandle = -1;
+
+  SaveStateFile(Handle handle, bool writable, std::string path)
+      : handle_(handle), writable_(writable), path_(std::move(path)) {}
+  // The system's part: bytes read at an offset (0 at the end of the file), bytes written (at
+  // least one), and the handle closed. Both throw a Failure.
+  std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) const;
+  std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes);
+  static void closeHandle(Handle handle) noexcept;
+  // Reads a range; past the end of the file the rest reads as 0, or is a "Device I/O error".
+  std::vector<std::uint8_t> readAll(std::size_t offset, std::size_t length, bool mustExist) const;
+
+  Handle handle_ = noHandle;
   bool writable_ = false;
   std::string path_;  // the name it was opened by
 };

@@ -1,13 +1,6 @@
-// Reading a folder and laying out its entries in the cells of the listing.
+// Laying out the entries of a folder in the cells of the listing.
 #include "screens/directory_listing.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <memory>
-
-#include "common/failure.h"
 #include "common/utf8.h"
 
 namespace questmoor {
@@ -41,34 +34,6 @@ std::string listingCell(const DirectoryEntry& entry) {
   const std::size_t used = widthOf(name) + 1 + suffix.size();
   const std::size_t cells = (used + listingCellWidth - 1) / listingCellWidth;
   return padded(name + " ", cells * listingCellWidth - suffix.size()) + suffix;
-}
-
-std::vector<DirectoryEntry> readDirectory(const std::string& path) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-  if (!folder) failWithErrno(errno);
-  std::vector<DirectoryEntry> entries;
-  for (;;) {
-    errno = 0;
-    const dirent* found = ::readdir(folder.get());
-    if (found == nullptr) {
-      if (errno != 0) failWithErrno(errno);
-      break;
-    }
-    DirectoryEntry entry{found->d_name, found->d_type == DT_DIR};
-    if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
-      // Follow links and ask the file system when the folder did not say what the entry is.
-      std::unique_ptr<DIR, int (*)(DIR*)> probe(::opendir((path + "/" + entry.name).c_str()), ::closedir);
-      entry.directory = probe != nullptr;
-    }
-    entries.push_back(std::move(entry));
-  }
-  if (entries.empty()) throw Failure(message::fileNotFound);
-  const auto rank = [](const DirectoryEntry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
-  std::sort(entries.begin(), entries.end(), [&](const DirectoryEntry& a, const DirectoryEntry& b) {
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return a.name < b.name;
-  });
-  return entries;
 }
 
 }  // namespace questmoor

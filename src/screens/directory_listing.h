@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace questmoor {
+#include "party/folder.h"
 
-struct DirectoryEntry {
-  std::string name;
-  bool directory = false;
-};
+namespace questmoor {
 
 inline constexpr int listingCellWidth = 18;
 
@@ -17,8 +14,5 @@ inline constexpr int listingCellWidth = 18;
 // or six blanks. A name that does not fit is shown whole, over as many cells as it needs; widths
 // are display columns.
 std::string listingCell(const DirectoryEntry& entry);
-
-// Every entry of a folder, "." and ".." first, sorted by name. Throws a Failure.
-std::vector<DirectoryEntry> readDirectory(const std::string& path);
 
 }  // namespace questmoor

@@ -2,9 +2,11 @@
 #include "screens/help_screen.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/program_name.h"
 #include "screens/palette.h"
 
 namespace questmoor {
@@ -85,7 +87,7 @@ void showHelp(Console& console, HelpTopic topic) {
   int row = titleRow;
   console.setColour(colour::lightBlue);
   console.moveTo(row, textColumn);
-  console.print("Keys of the Questmoor Savestate Editor");
+  console.print("Keys of the " + std::string(programTitle));
   row += 2;
   console.setColour(colour::yellow);
   console.moveTo(row++, textColumn);

@@ -1,8 +1,4 @@
 // The load dialog: the folder listing, the file prompt, and opening and loading the file.
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
 #include "common/failure.h"
@@ -15,13 +11,7 @@ namespace {
 
 // The current folder, its entries in 18-column cells, and the free space of its disk.
 void listFiles(Console& console) {
-  std::string path(4096, '\0');
-  while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) failWithErrno(errno);
-    path.resize(path.size() * 2);
-  }
-  path.resize(path.find('\0'));
-  console.print(path, LineEnd::yes);
+  console.print(currentFolder(), LineEnd::yes);
   for (const DirectoryEntry& entry : readDirectory(".")) {
     const std::string cell = listingCell(entry);
     const int width = static_cast<int>(textWidth(cell));
@@ -30,9 +20,7 @@ void listFiles(Console& console) {
     console.print(cell);
   }
   if (console.screen().column() != 1) console.print("", LineEnd::yes);
-  struct statvfs disk {};
-  if (::statvfs(".", &disk) != 0) failWithErrno(errno);
-  console.printNumber(static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize));
+  console.printNumber(freeBytes("."));
   console.print("Bytes free", LineEnd::yes);
 }
 

@@ -1,4 +1,5 @@
 // The main menu: four choices, greyed while unavailable, and the goodbye screen.
+#include "common/program_name.h"
 #include "screens/help_screen.h"
 #include "screens/palette.h"
 #include "screens/screens.h"
@@ -27,7 +28,7 @@ void drawMainMenu(Editor& editor) {
   console.print("4 Exit", LineEnd::yes);
   console.setColour(lightBlue);
   console.moveTo(3, 15);
-  console.print("Questmoor Savestate Editor", LineEnd::yes);
+  console.print(programTitle, LineEnd::yes);
   console.setColour(yellow);
   console.moveTo(4, 23);
   console.print(creditLine, LineEnd::yes);

@@ -1,0 +1,42 @@
+// Reading keys from a descriptor: its modes for a redirected screen, reads, and the end of input.
+#include "console/descriptor_input.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace questmoor {
+
+DescriptorInput::DescriptorInput(int descriptor, KeyboardMode mode)
+    : descriptor_(descriptor), terminal_(::isatty(descriptor) != 0) {
+  termios settings{};
+  if (mode == KeyboardMode::raw && terminal_ && ::tcgetattr(descriptor_, &settings) == 0) {
+    savedKeyboard_ = settings;
+    settings.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    settings.c_iflag &= static_cast<tcflag_t>(~IXON);  // Ctrl-S is a key, not a pause
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    ::tcsetattr(descriptor_, TCSANOW, &settings);
+  }
+}
+
+DescriptorInput::~DescriptorInput() { restore(); }
+
+InputChannel::Read DescriptorInput::read(std::span<char> buffer) {
+  const ssize_t got = ::read(descriptor_, buffer.data(), buffer.size());
+  if (got > 0) return {static_cast<std::size_t>(got), false};
+  // Someone else made the input non-blocking, or a signal came: wait again, it is not the end.
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return {0, false};
+  return {0, true};
+}
+
+void DescriptorInput::discardTypeahead() {
+  if (terminal_) ::tcflush(descriptor_, TCIFLUSH);
+}
+
+void DescriptorInput::restore() {
+  if (savedKeyboard_) ::tcsetattr(descriptor_, TCSANOW, &*savedKeyboard_);
+  savedKeyboard_.reset();
+}
+
+}  // namespace questmoor

@@ -1,0 +1,35 @@
+// What the program needs of the system it runs on, outside the screen and the save file: its
+// arguments, its standard streams, the terminal to draw on, and how it ends after a signal. One
+// implementation per system (host_posix.cpp, host_windows.cpp), chosen at build time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal.h"
+
+namespace questmoor {
+
+// Makes the process safe before anything is opened: closed standard descriptors are opened on
+// the null device (a save file must never become one of them), and a write past a file-size
+// limit fails instead of killing the program.
+void prepareProcess();
+
+// The command line as UTF-8, the program's name first.
+std::vector<std::string> commandLineArguments(int argc, char** argv);
+
+// The terminal to draw on: the full-screen backend when input and output are a terminal (or a
+// console), else keys as bytes from standard input and the last screen as text on standard
+// output. Throws UnusableTerminal.
+std::unique_ptr<Terminal> openTerminal();
+
+void writeStandardOutput(std::string_view text);
+void writeStandardError(std::string_view text);
+
+// Ends the program as the signal would have (the terminal already restored): by the signal on
+// POSIX, by the status 128 + signal on Windows. Returns only where it cannot.
+int endBySignal(int signalNumber);
+
+}  // namespace questmoor

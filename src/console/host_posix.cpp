@@ -1,0 +1,65 @@
+// The POSIX host: descriptors made safe, the curses or the stream backend, ending by a signal.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "console/curses_terminal.h"
+#include "console/descriptor_input.h"
+#include "console/host.h"
+#include "console/stream_terminal.h"
+
+namespace questmoor {
+namespace {
+
+void writeAll(int descriptor, std::string_view text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(descriptor, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // a reader that went away does not change how the run ended
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace
+
+void prepareProcess() {
+  // A launcher or a cron job may start the program with descriptor 0, 1 or 2 closed: the next
+  // open would hand out that number, and the save file would be read as keys or get the screen
+  // written into it. The lowest free number is the one found closed, so the open lands on it.
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != descriptor) {
+      ::dup2(opened, descriptor);
+      ::close(opened);
+    }
+  }
+  // Under `ulimit -f` a write past the limit must fail with EFBIG, not kill the program halfway
+  // through a save.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+std::unique_ptr<Terminal> openTerminal() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
+  return std::make_unique<StreamTerminal>();
+}
+
+std::unique_ptr<InputChannel> standardInputChannel() {
+  return std::make_unique<DescriptorInput>(STDIN_FILENO, KeyboardMode::raw);
+}
+
+void writeStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void writeStandardError(std::string_view text) { writeAll(STDERR_FILENO, text); }
+
+int endBySignal(int signalNumber) {
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+  return 128 + signalNumber;
+}
+
+}  // namespace questmoor
