@@ -30,10 +30,11 @@ class Failure : public std::runtime_error {
   std::string_view text() const noexcept { return what(); }
 };
 
-// The program's message for an operating-system error number.
+// The program's message for a POSIX error number (errno_messages_posix.cpp; Windows error codes
+// have theirs in windows_errors.h).
 std::string_view messageForErrno(int errorNumber) noexcept;
 
-// Throws the Failure for an operating-system error number.
+// Throws the Failure for a POSIX error number.
 [[noreturn]] void failWithErrno(int errorNumber);
 
 }  // namespace questmoor

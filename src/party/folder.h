@@ -19,6 +19,9 @@ std::string currentFolder();
 // for a folder with no entry at all).
 std::vector<DirectoryEntry> readDirectory(const std::string& path);
 
+// Entries in the listing's order ("." and ".." first, then by name); "File not found" for none.
+std::vector<DirectoryEntry> sortedListing(std::vector<DirectoryEntry> entries);
+
 // The bytes free for the user on the disk that holds a folder. Throws a Failure.
 double freeBytes(const std::string& path);
 

@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -41,13 +40,7 @@ std::vector<DirectoryEntry> readDirectory(const std::string& path) {
     }
     entries.push_back(std::move(entry));
   }
-  if (entries.empty()) throw Failure(message::fileNotFound);
-  const auto rank = [](const DirectoryEntry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
-  std::sort(entries.begin(), entries.end(), [&](const DirectoryEntry& a, const DirectoryEntry& b) {
-    if (rank(a) != rank(b)) return rank(a) < rank(b);
-    return a.name < b.name;
-  });
-  return entries;
+  return sortedListing(std::move(entries));
 }
 
 double freeBytes(const std::string& path) {

@@ -1,4 +1,5 @@
-// The one table that turns operating-system error numbers into the program's messages.
+// The one table that turns POSIX error numbers into the program's messages (Windows error codes
+// have theirs in windows_errors.cpp).
 #include "common/failure.h"
 
 #include <array>

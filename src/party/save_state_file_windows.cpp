@@ -1,0 +1,171 @@
+// The save-state file on Windows: names as UTF-16 (long ones with the \\?\ prefix), the opening
+// rules, positioned ReadFile and WriteFile, FlushFileBuffers, and the volume and file index as
+// the file's identity.
+#include <windows.h>
+
+#include "common/failure.h"
+#include "common/utf16.h"
+#include "common/windows_errors.h"
+#include "party/save_state_file.h"
+
+namespace questmoor {
+namespace {
+
+// The longest name the editor takes on every system, in UTF-8 bytes.
+constexpr std::size_t longestName = 4096;
+// Another program may read, write, rename over and delete the file while the editor has it open.
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+std::intptr_t asInteger(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+
+// The name as Windows takes it: UTF-16, made absolute, with the \\?\ prefix when it is longer
+// than the old limit of 260 characters (which the prefix lifts).
+std::wstring systemName(std::string_view name) {
+  const std::u16string units = utf16FromUtf8(name);
+  const std::wstring given(units.begin(), units.end());
+  const DWORD needed = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) failWithWindowsError(GetLastError());
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(given.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) failWithWindowsError(GetLastError());
+  full.resize(length);
+  if (full.size() < MAX_PATH || full.rfind(L"\\\\?\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+HANDLE openWith(const std::wstring& name, DWORD access, DWORD disposition) {
+  return CreateFileW(name.c_str(), access, shareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+bool refusesAccess(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; }
+
+OVERLAPPED at(std::size_t offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  position.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+  return position;
+}
+
+}  // namespace
+
+SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
+  if (name.empty()) throw Failure(message::badFileNameOrNumber);
+  if (name.find('\0') != std::string_view::npos || name.size() > longestName) throw Failure(message::badFileName);
+  const std::wstring path = systemName(name);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw Failure(message::pathFileAccessError);
+  }
+  HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
+                           creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
+  bool writable = true;
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD firstError = GetLastError();
+    if (!refusesAccess(firstError)) failWithWindowsError(firstError);
+    handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+      writable = false;
+      handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
+    }
+    if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
+  }
+  return SaveStateFile(asInteger(handle), writable, std::string(name));
+}
+
+bool SaveStateFile::missing(std::string_view name) {
+  if (name.empty() || name.size() > longestName) return false;
+  const std::u16string units = utf16FromUtf8(name);
+  const std::wstring path(units.begin(), units.end());
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+FileIdentity SaveStateFile::identity() const {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(asHandle(handle_), &information)) failWithWindowsError(GetLastError());
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+                      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow};
+}
+
+void SaveStateFile::closeHandle(Handle handle) noexcept { CloseHandle(asHandle(handle)); }
+
+std::size_t SaveStateFile::readAt(std::size_t offset, std::span<std::uint8_t> into) const {
+  OVERLAPPED position = at(offset);
+  DWORD got = 0;
+  if (ReadFile(asHandle(handle_), into.data(), static_cast<DWORD>(into.size()), &got, &position)) return got;
+  const DWORD error = GetLastError();
+  if (error == ERROR_HANDLE_EOF) return 0;
+  failWithWindowsError(error);
+}
+
+std::size_t SaveStateFile::writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  OVERLAPPED position = at(offset);
+  DWORD put = 0;
+  if (!WriteFile(asHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &put, &position)) {
+    failWithWindowsError(GetLastError());
+  }
+  if (put == 0) throw Failure(message::deviceIoError);
+  return put;
+}
+
+std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
+  LARGE_INTEGER current{};
+  if (GetFileType(asHandle(handle_)) != FILE_TYPE_DISK) return 0;
+  if (!GetFileSizeEx(asHandle(handle_), &current)) failWithWindowsError(GetLastError());
+  const auto oldSize = static_cast<std::size_t>(current.QuadPart);
+  if (oldSize >= size) return oldSize;
+  // Real zero bytes: the clusters are taken now, so a full disk shows here, before any field is
+  // changed, and the file goes back to its old length.
+  const std::vector<std::uint8_t> zeros(size - oldSize, 0);
+  try {
+    write(oldSize, zeros);
+  } catch (const Failure&) {
+    truncateTo(oldSize);
+    throw;
+  }
+  return oldSize;
+}
+
+void SaveStateFile::truncateTo(std::size_t size) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  // On the way out of a save that failed or was refused; the reason on its way says what happened.
+  SetFileInformationByHandle(asHandle(handle_), FileEndOfFileInfo, &end, sizeof end);
+}
+
+void SaveStateFile::sync() {
+  if (FlushFileBuffers(asHandle(handle_))) return;
+  const DWORD error = GetLastError();
+  // Devices cannot flush; the read-back that follows still checks the bytes.
+  if (error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION) return;
+  failWithWindowsError(error);
+}
+
+void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
+  // A span's own bytes written back change nothing in it and take any cluster not yet taken (a
+  // sparse file): a full disk fails here, before the first changed byte.
+  if (GetFileType(asHandle(handle_)) != FILE_TYPE_DISK) return;
+  write(offset, readRange(offset, length));
+}
+
+SaveStateFile SaveStateFile::forReadBack() const {
+  // Windows cannot drop a file's cache: a handle opened now sees the file as a program that
+  // opens it now does (a network share checks it again at open); see the README.
+  const HANDLE fresh = openWith(systemName(path_), GENERIC_READ, OPEN_EXISTING);
+  if (fresh != INVALID_HANDLE_VALUE) {
+    SaveStateFile reader(asInteger(fresh), false, path_);
+    if (reader.identity().sameFileAs(identity())) return reader;
+  }
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), asHandle(handle_), GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    failWithWindowsError(GetLastError());
+  }
+  return SaveStateFile(asInteger(copy), false, path_);
+}
+
+}  // namespace questmoor
