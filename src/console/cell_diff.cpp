@@ -26,7 +26,7 @@ std::vector<CellRun> CellDiff::changes(const ScreenModel& model, int top, int ro
     for (int column = 1; column <= screenColumns; ++column) {
       const Cell& cell = model.cell(top + line - 1, column);
       Cell& was = shown[static_cast<std::size_t>(column - 1)];
-      if (known_ && looksTheSame(was, cell)) continue;
+      if (looksTheSame(was, cell)) continue;
       was = cell;
       if (!runs.empty() && runs.back().line == line && column - runs.back().lastColumn <= joinGap + 1) {
         runs.back().lastColumn = column;
@@ -35,7 +35,6 @@ std::vector<CellRun> CellDiff::changes(const ScreenModel& model, int top, int ro
       }
     }
   }
-  known_ = true;
   // A wide character and its right half always go together.
   for (CellRun& run : runs) {
     const int row = top + run.line - 1;

@@ -21,12 +21,11 @@ class CellDiff {
   // The runs that turn what the console shows into rows [top, top + rows) of the model; from
   // then on the console is taken to show them.
   std::vector<CellRun> changes(const ScreenModel& model, int top, int rows);
-  // The console's content is not known (resized, cleared): the next changes are every cell.
-  void forget() { known_ = false; }
+  // The console was blanked (at the start, after a resize): it shows nothing, as at first.
+  void cleared() { shown_ = {}; }
 
  private:
   std::array<std::array<Cell, screenColumns>, screenRows> shown_{};
-  bool known_ = false;
 };
 
 }  // namespace questmoor

@@ -99,15 +99,15 @@ struct WindowsConsoleTerminal::State {
       message.setColour(7);
       message.print("Please make the terminal at least 80x" + std::to_string(leastRows) + "; it is " +
                     std::to_string(columns) + "x" + std::to_string(rows) + " now.");
-      diff.forget();
       clear();
+      diff.cleared();
       for (const CellRun& run : diff.changes(message, 1, 1)) writeRun(message, 1, run);
-      diff.forget();
       return;
     }
     if (tooSmall) {
       tooSmall = false;
-      diff.forget();
+      clear();
+      diff.cleared();
     }
     const int shown = std::min(rows, screenRows);
     const int top = firstRowShown(model, shown);
@@ -133,7 +133,8 @@ struct WindowsConsoleTerminal::State {
     for (DWORD i = 0; i < count; ++i) {
       const INPUT_RECORD& record = records[i];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        diff.forget();
+        clear();
+        diff.cleared();
         draw(model);
         continue;
       }

@@ -2,11 +2,11 @@
 #include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 
 #include "console/escape_delay.h"
+#include "support/temp_dir.h"
 
 namespace questmoor {
 namespace {
@@ -137,10 +137,10 @@ TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {
   const Case cases[] = {{nullptr, 25}, {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"10x", 25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
-    if (c.value) ::setenv("ESCDELAY", c.value, 1); else ::unsetenv("ESCDELAY");
+    testing::setEnvironment("ESCDELAY", c.value);
     EXPECT_EQ(escapeDelay().count(), c.milliseconds);
   }
-  ::unsetenv("ESCDELAY");
+  testing::setEnvironment("ESCDELAY", nullptr);
 }
 
 TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {

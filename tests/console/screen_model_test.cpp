@@ -5,13 +5,17 @@
 
 #include <clocale>
 
+#include "common/utf8.h"
+
 namespace questmoor {
 namespace {
 
 class WideText : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no UTF-8 locale here";
+    // Widths come from the locale on POSIX, from the program's own table on Windows.
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    if (displayWidth(U'\u65E5') != 2) GTEST_SKIP() << "no UTF-8 locale here";
   }
   void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
 };

@@ -145,33 +145,5 @@ TEST(WriteSaveState, LoadThenSaveGivesBackTheSameBytes) {
   }
 }
 
-TEST(WriteSaveState, FailureLeavesThePartyAsItWas) {
-  SaveStateFile file = SaveStateFile::open("/dev/full");
-  Party party;
-  loadSaveState(file, party);
-  party.member(3).luck = 42;
-  party.gold = 1234;
-  try {
-    writeSaveState(file, party);
-    FAIL() << "a write to a full device must fail";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.text(), "Disk full");
-  }
-  EXPECT_EQ(party.member(3).luck, 42);
-  EXPECT_EQ(party.gold, 1234);
-}
-
-TEST(WriteSaveState, NullDeviceFailsTheReadBack) {
-  SaveStateFile file = SaveStateFile::open("/dev/null");
-  Party party;
-  loadSaveState(file, party);
-  try {
-    writeSaveState(file, party);
-    FAIL() << "bytes that vanish must not count as saved";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.text(), "Device I/O error");
-  }
-}
-
 }  // namespace
 }  // namespace questmoor

@@ -1,4 +1,5 @@
-// Opening a save-state file by name, and the failures of real files: each with its own message.
+// The POSIX file layer's own failures, each made for real: the errno table, a read-only file for a
+// user without root's rights, a full disk, and the devices that refuse or swallow writes.
 #include "party/save_state_file.h"
 
 #include <gtest/gtest.h>
@@ -20,57 +21,6 @@ namespace {
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
-
-std::string openFailure(const std::string& name) {
-  try {
-    SaveStateFile::open(name);
-  } catch (const Failure& failure) {
-    return std::string(failure.text());
-  }
-  return "opened";
-}
-
-TEST(SaveStateFile, OpenFailuresCarryTheirMessages) {
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("folder"));
-  struct Case {
-    std::string name;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"", "Bad file name or number"},
-      {dir.file("missing/x.sav").string(), "Path not found"},
-      {dir.file("folder").string(), "Path/File access error"},
-      {std::string(5000, 'a'), "Bad file name"},
-      {std::string("a\0b", 3), "Bad file name"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(openFailure(c.name), c.text) << c.name.substr(0, 60);
-}
-
-TEST(SaveStateFile, MissingNameIsCreatedEmpty) {
-  TempDir dir;
-  const auto path = dir.file("new.sav");
-  SaveStateFile file = SaveStateFile::open(path.string());
-  EXPECT_TRUE(std::filesystem::exists(path));
-  EXPECT_EQ(std::filesystem::file_size(path), 0u);
-  EXPECT_EQ(file.readRange(10, 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
-}
-
-TEST(SaveStateFile, ErrnoTableGivesTheNearestMessage) {
-  struct Case {
-    int errorNumber;
-    std::string_view text;
-  };
-  const Case cases[] = {
-      {ENOENT, "Path not found"},  {EACCES, "Permission denied"}, {EROFS, "Permission denied"},
-      {EMFILE, "Too many files"},  {ENFILE, "Too many files"},    {ENOSPC, "Disk full"},
-      {EDQUOT, "Disk full"},       {EIO, "Device I/O error"},     {ENOMEDIUM, "Disk not ready"},
-      {ENXIO, "Device unavailable"}, {EISDIR, "Path/File access error"},
-      {ETXTBSY, "Path/File access error"}, {ENAMETOOLONG, "Bad file name"},
-      {EMEDIUMTYPE, "Disk-media error"},   {12345, "Device I/O error"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(messageForErrno(c.errorNumber), c.text) << c.errorNumber;
-}
 
 // Root ignores file permissions, so the read-only case runs in a child without root's rights.
 std::string saveAsUnprivileged(const std::filesystem::path& path) {
@@ -159,6 +109,34 @@ TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldChanges) {
     disk.fill();
     EXPECT_EQ(editAndSave(path, {5, 1}), "Disk full");
     EXPECT_EQ(readBytes(path), before);
+  }
+}
+
+TEST(WriteSaveState, FailureLeavesThePartyAsItWas) {
+  SaveStateFile file = SaveStateFile::open("/dev/full");
+  Party party;
+  loadSaveState(file, party);
+  party.member(3).luck = 42;
+  party.gold = 1234;
+  try {
+    writeSaveState(file, party);
+    FAIL() << "a write to a full device must fail";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), "Disk full");
+  }
+  EXPECT_EQ(party.member(3).luck, 42);
+  EXPECT_EQ(party.gold, 1234);
+}
+
+TEST(WriteSaveState, NullDeviceFailsTheReadBack) {
+  SaveStateFile file = SaveStateFile::open("/dev/null");
+  Party party;
+  loadSaveState(file, party);
+  try {
+    writeSaveState(file, party);
+    FAIL() << "bytes that vanish must not count as saved";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), "Device I/O error");
   }
 }
 

@@ -65,7 +65,8 @@ TEST(DirectoryListing, WideNamesKeepTheGrid) {
   setlocale(LC_CTYPE, "C.UTF-8");
   EditorHarness h;
   std::filesystem::remove(h.savePath);
-  for (const char* name : {"日本.sav", "日本x.sav"}) testing::writeBytes(h.dir.file(name), {});
+  // UTF-8 names as such (a plain string would be the ANSI code page on Windows).
+  for (const char8_t* name : {u8"日本.sav", u8"日本x.sav"}) testing::writeBytes(h.dir.path() / name, {});
   const testing::WorkingDirectory inside(h.dir.path());
   h.press("1");
   h.run();

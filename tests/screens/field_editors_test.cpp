@@ -1,6 +1,8 @@
 // The field editors: prompts at their places, refusals, stored values, and saving from the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "party/save_state_layout.h"
 #include "screens/editor_harness.h"
 
@@ -201,6 +203,8 @@ TEST(Save, WritesTheEditsAndConfirms) {
 }
 
 TEST(Save, FailureShowsWhyAndKeepsTheEdits) {
+  // A device that is always full: POSIX has one; wine gives no way to fill a Windows disk here.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no always-full device here";
   EditorHarness h;
   h.savePath = "/dev/full";
   h.openSheet(3);

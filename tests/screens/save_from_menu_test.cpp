@@ -84,6 +84,8 @@ TEST(SaveFromMenu, AnyKeyEndsTheConfirmation) {
 }
 
 TEST(SaveFromMenu, WithoutAPersonAFailedSaveIsLoggedAndTakesNoKey) {
+  // A device that is always full: POSIX has one; wine gives no way to fill a Windows disk here.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no always-full device here";
   EditorHarness h(false);
   h.savePath = "/dev/full";
   h.load();

@@ -1,21 +1,26 @@
 // Temporary folders and whole-file reads and writes for tests.
 #include "support/temp_dir.h"
 
-#include <stdlib.h>
-#include <sys/mount.h>
-
 #include <cstdio>
-
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 
 namespace questmoor::testing {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "questmoor-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const auto candidate = std::filesystem::temp_directory_path() / ("questmoor-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) path_ = candidate;
+  }
+  if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
   // Readable by an unprivileged user, for the tests that drop root's rights.
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all |
                                           std::filesystem::perms::group_read |
@@ -39,28 +44,44 @@ WorkingDirectory::~WorkingDirectory() {
   std::filesystem::current_path(previous_, ignored);
 }
 
-ScratchDisk::ScratchDisk(const std::filesystem::path& mountPoint, const std::string& size)
+ScratchDisk::ScratchDisk(const std::filesystem::path& mountPoint, [[maybe_unused]] const std::string& size)
     : mountPoint_(mountPoint) {
   std::filesystem::create_directories(mountPoint_);
+#ifndef _WIN32
   const std::string options = "size=" + size;
   mounted_ = ::mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+#endif
 }
 
 ScratchDisk::~ScratchDisk() {
+#ifndef _WIN32
   if (mounted_) ::umount2(mountPoint_.c_str(), MNT_DETACH);
+#endif
 }
 
 void ScratchDisk::fill() const {
   const std::vector<char> block(4096, 0);
-  FILE* filler = std::fopen((mountPoint_ / "filler").c_str(), "wb");
+  FILE* filler = std::fopen((mountPoint_ / "filler").string().c_str(), "wb");
   while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
   }
   if (filler) std::fclose(filler);
   // Whatever is left is less than a block; take it byte by byte.
-  filler = std::fopen((mountPoint_ / "filler2").c_str(), "wb");
+  filler = std::fopen((mountPoint_ / "filler2").string().c_str(), "wb");
   while (filler && std::fputc(0, filler) != EOF && std::fflush(filler) == 0) {
   }
   if (filler) std::fclose(filler);
+}
+
+void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value ? value : "");
+#else
+  if (value) {
+    ::setenv(name, value, 1);
+  } else {
+    ::unsetenv(name);
+  }
+#endif
 }
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {

@@ -36,8 +36,8 @@ class WorkingDirectory {
   std::filesystem::path previous_;
 };
 
-// A small tmpfs mounted on a folder for as long as it lives (root only); unmounted however the
-// test ends.
+// A small tmpfs mounted on a folder for as long as it lives (root on Linux only); unmounted
+// however the test ends.
 class ScratchDisk {
  public:
   ScratchDisk(const std::filesystem::path& mountPoint, const std::string& size);
@@ -53,6 +53,9 @@ class ScratchDisk {
   std::filesystem::path mountPoint_;
   bool mounted_ = false;
 };
+
+// Sets an environment variable for the tests' own process, or removes it (nullptr).
+void setEnvironment(const char* name, const char* value);
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);

@@ -1,0 +1,112 @@
+// The save-state file as every system's file layer must behave, POSIX and Windows alike: one table
+// of cases run by both builds (the Windows one under wine).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/failure.h"
+#include "party/save_state_file.h"
+#include "support/temp_dir.h"
+
+namespace questmoor {
+namespace {
+
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+std::string openFailure(const std::string& name, Creation creation = Creation::createMissing) {
+  try {
+    SaveStateFile::open(name, creation);
+  } catch (const Failure& failure) {
+    return std::string(failure.text());
+  }
+  return "opened";
+}
+
+TEST(FileLayer, OpenFailuresCarryTheirMessages) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder"));
+  struct Case {
+    std::string name;
+    Creation creation;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", Creation::createMissing, "Bad file name or number"},
+      {dir.file("missing/x.sav").string(), Creation::createMissing, "Path not found"},
+      {dir.file("absent.sav").string(), Creation::refuseMissing, "Path not found"},
+      {dir.file("folder").string(), Creation::createMissing, "Path/File access error"},
+      {dir.file(std::string(5000, 'a')).string(), Creation::createMissing, "Bad file name"},
+      {std::string("a\0b", 3), Creation::createMissing, "Bad file name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(openFailure(c.name, c.creation), c.text) << c.name.substr(0, 60);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("absent.sav"))) << "a refused name is not created";
+}
+
+TEST(FileLayer, AMissingNameIsCreatedEmptyAndReadsAsZeros) {
+  TempDir dir;
+  const auto path = dir.file("new.sav");
+  EXPECT_TRUE(SaveStateFile::missing(path.string()));
+  SaveStateFile file = SaveStateFile::open(path.string());
+  EXPECT_FALSE(SaveStateFile::missing(path.string()));
+  EXPECT_TRUE(file.writable());
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+  EXPECT_EQ(file.readRange(10, 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+  EXPECT_THROW(file.readExisting(0, 1), Failure) << "a byte that is not there is no byte read back";
+}
+
+TEST(FileLayer, PositionedWritesLengtheningAndCuttingBack) {
+  TempDir dir;
+  const auto path = dir.file("game.sav");
+  writeBytes(path, {1, 2, 3, 4, 5});
+  SaveStateFile file = SaveStateFile::open(path.string());
+  file.write(1, std::vector<std::uint8_t>{9, 9});
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5})) << "only the bytes written changed";
+  EXPECT_EQ(file.makeRoomFor(8), 5u) << "the size it had";
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5, 0, 0, 0})) << "lengthened with zeros";
+  EXPECT_EQ(file.makeRoomFor(3), 8u) << "a longer file is left as it is";
+  file.truncateTo(5);
+  EXPECT_EQ(std::filesystem::file_size(path), 5u);
+  file.allocate(0, 5);
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5})) << "taking the blocks changes no byte";
+  file.sync();
+  EXPECT_EQ(file.forReadBack().readExisting(0, 5), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}));
+}
+
+TEST(FileLayer, IdentityTellsTheSameFileFromOneRenamedOverIt) {
+  struct Case {
+    std::string how;
+    std::function<void(const std::filesystem::path&)> change;
+    bool same;
+  };
+  const Case cases[] = {
+      {"opened again", [](const auto&) {}, true},
+      {"rewritten in place", [](const auto& p) { writeBytes(p, {7, 7, 7}); }, true},
+      {"a new file renamed over it",
+       [](const auto& p) {
+         writeBytes(p.string() + ".new", {1, 2, 3});
+         std::filesystem::rename(p.string() + ".new", p);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    TempDir dir;
+    const auto path = dir.file("game.sav");
+    writeBytes(path, {1, 2, 3});
+    FileIdentity loaded;
+    {
+      const SaveStateFile file = SaveStateFile::open(path.string());
+      loaded = file.identity();
+    }
+    c.change(path);
+    const SaveStateFile again = SaveStateFile::open(path.string());
+    EXPECT_EQ(again.identity().sameFileAs(loaded), c.same);
+  }
+}
+
+}  // namespace
+}  // namespace questmoor

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The Windows program (.exe) under wine, in a tmux pane as a person would use it: the menu in its
+# colours, a load, an edit of each kind of field, a save, Exit; a resize, Ctrl-C, another program
+# renaming over and writing the loaded file; and with keys piped in, the same bytes as the Linux
+# program writes for the same keys.
+source "$(dirname "$0")/../../terminal/terminal_helpers.sh"
+
+export WINEDEBUG=-all
+linux_binary=${QUESTMOOR_LINUX_BINARY:-}
+rival=${QUESTMOOR_FILE_RIVAL:-}
+
+# start_windows_sized COLUMNS ROWS [ARGUMENTS...]: the .exe in a pane of that size, in the work
+# folder; when it ends the pane shows "EXIT=<status>".
+start_windows_sized() {
+  local columns=$1 rows=$2
+  shift 2
+  new_server
+  tm new-session -d -x "$columns" -y "$rows" -s ed \
+    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 wine '$binary' $*; echo EXIT=\$?; sleep 600"
+  tm set-option -t ed remain-on-exit on >/dev/null
+}
+start_windows() {
+  start_windows_sized 80 25 "$@"
+  wait_for "4 Exit" 30
+}
+
+# key KEY TEXT: one key, then the screen showing TEXT (wine reads an Esc and the key after it
+# together as Alt and that key, so each key waits for its screen).
+key() {
+  keys "$1"
+  wait_for "$2" 10
+}
+
+case_menu_in_its_colours() {
+  start_windows
+  local colours
+  colours=$(screen_colours)
+  capture "main menu (wine)"
+  printf '%s\n' "$colours" | sed -n 3,10p | cat -v | sed 's/^/     /'
+  check "the title in light blue" grep -qF $'\e[94mQuestmoor Savestate Editor' <<<"$colours"
+  check "the credit in yellow" grep -qF $'\e[93mWritten by the Questmoor Savestate Editor team' <<<"$colours"
+  check "Save greyed before a load" grep -qF $'\e[90m2 Save' <<<"$colours"
+  check "Exit in bright white" grep -qE $'(\e\\[97m)?4 Exit' <<<"$(grep -F "4 Exit" <<<"$colours")"
+  keys 4
+  check "Exit ends with 0" wait_for "EXIT=0" 10
+}
+
+# The road of one edit, by keys in the pane: slot 7's name, class, strength, gold and item 1.
+case_edit_of_each_kind_saved() {
+  make_fixture game.sav
+  start_windows
+  key 1 "Load what file?"
+  keys game.sav
+  key Enter "4 Exit"
+  key 3 " 12"
+  local i
+  for i in 1 2 3 4 5 6; do keys Down; done
+  key Enter "Item Slot 8"
+  key Up "☼ Name"
+  key Enter "New name"
+  keys Bo
+  key Enter "Name > > > >:Bo"
+  key Down "☼ Sex/Class"
+  key Enter "F Goof-Off"
+  keys Down Down
+  key Enter "Sex/Class   :M Pilgrim"
+  key Down "☼ Strength"
+  key Enter "Limit = 255"
+  keys 99
+  key Enter "Strength    : 99"
+  for i in $(seq 10); do keys Down; done
+  key Enter "Limit = 65535"
+  keys 65535
+  key Enter "Group Gold  : 65535"
+  key Down "☼ Item Slot 1"
+  key Enter "Poison Needle"
+  for i in $(seq 9); do keys Down; done
+  key Enter "Item Slot 1 :Iron Claw"
+  capture "sheet after the edits (wine)"
+  check "the sheet shows the glyph and every edit" \
+    bash -c 'grep -qF "☼ Item Slot 1 :Iron Claw" <<<"$0" && grep -qF "Name > > > >:Bo" <<<"$0"' "$(screen_text)"
+  key Escape " 12"
+  key Escape "4 Exit"
+  key 2 "Save complete! press  buttons!"
+  key x "4 Exit"
+  keys 4
+  check "Exit ends with 0" wait_for "EXIT=0" 10
+  cp game.sav windows.sav
+  make_fixture expected.sav
+  put_bytes expected.sav 538 26 19 3f 3f 3f 3f 3f 3f   # slot 7's name "Bo"
+  put_bytes expected.sav 292 02                        # M Pilgrim
+  put_bytes expected.sav 232 63                        # strength 99
+  put_bytes expected.sav 10172 ff ff                   # gold 65535
+  put_bytes expected.sav 634 09                        # item slot 1: Iron Claw
+  check "only the edited field bytes changed" cmp windows.sav expected.sav
+}
+
+# Keys piped in: the same screen text and the same file bytes as the Linux program.
+case_piped_keys_match_the_linux_program() {
+  local keys='1game.sav\r3\033[B\033[B\033[B\033[B\033[B\033[B\r\033[A\rBo\r\033[B\033[B\r99\r'
+  keys+='\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\r65535\r\033\0332x4'
+  make_fixture game.sav
+  set +e
+  printf "$keys" | wine "$binary" >windows.txt 2>windows.err
+  local status=$?
+  set -e
+  cp game.sav windows.sav
+  check "the Windows run ends with 0" test "$status" -eq 0
+  if [[ -z $linux_binary ]]; then
+    make_fixture expected.sav
+    put_bytes expected.sav 538 26 19 3f 3f 3f 3f 3f 3f
+    put_bytes expected.sav 232 63
+    put_bytes expected.sav 10172 ff ff
+    check "the file holds the edits (no Linux program given to compare with)" cmp windows.sav expected.sav
+    return 0
+  fi
+  make_fixture game.sav
+  printf "$keys" | "$linux_binary" >linux.txt 2>linux.err
+  cp game.sav linux.sav
+  check "cmp of the files saved by the Linux and the Windows program" cmp linux.sav windows.sav
+  check "the last screen is the same text" cmp linux.txt windows.txt
+}
+
+# wine's console takes the size of the terminal it starts in and never changes it (no resize
+# event reaches the program), so the sizes are tested as the program starts.
+case_console_smaller_than_80x24() {
+  start_windows_sized 60 20
+  check "a console of 60x20 gets the size message" wait_for "Please make the terminal at least 80x24; it is 60x20 now." 30
+  keys 4
+  sleep 0.5
+  check "a key typed while too small is not acted on" bash -c '! grep -qF "EXIT=" <<<"$0"' "$(screen_text)"
+  keys C-c
+  check "Ctrl-C still ends it, with 130" wait_for "EXIT=130" 10
+}
+
+case_console_of_80x24() {
+  start_windows_sized 80 24
+  check "at 80x24 the menu shows" wait_for "4 Exit" 30
+  check "rows 1-24 are shown while row 25 is empty: the title on row 3" \
+    grep -qF "Questmoor Savestate Editor" <<<"$(screen_text | sed -n 3p)"
+  keys C-c
+  wait_for "EXIT=130" 10
+}
+
+case_ctrl_c_at_the_prompt() {
+  make_fixture game.sav
+  cp game.sav original.sav
+  start_windows
+  key 1 "Load what file?"
+  keys game
+  sleep 0.3
+  keys C-c
+  check "Ctrl-C ends the program with 130" wait_for "EXIT=130" 10
+  check "the editor's screen is gone from the console" bash -c '! grep -qF "Load what file?" <<<"$0"' "$(screen_text)"
+  check "the file is untouched" cmp game.sav original.sav
+}
+
+# A Windows program renames a new state over the loaded file, then writes it with a share mode of
+# 0, while the editor is at the member list: both succeed, and the next save asks first.
+case_another_program_renames_and_writes() {
+  [[ -n $rival ]] || { echo "skipped: no file_rival.exe given"; return 0; }
+  make_fixture game.sav
+  start_windows
+  key 1 "Load what file?"
+  keys game.sav
+  key Enter "4 Exit"
+  key 3 " 12"
+  make_fixture new.sav
+  put_bytes new.sav 10172 39 30
+  check "the rename over the loaded file succeeds" bash -c 'wine "$0" rename new.sav game.sav | tr -d "\r" | grep -qx "ok"' "$rival"
+  check "the write with a share mode of 0 succeeds" bash -c 'wine "$0" write game.sav 9992 11 | tr -d "\r" | grep -qx "ok"' "$rival"
+  check "the file holds the other program's bytes" test "$(xxd -s 9992 -l 1 -p game.sav)$(xxd -s 10172 -l 2 -p game.sav)" = 113930
+  key Escape "4 Exit"
+  keys 2
+  check "the next save asks about the changed file" wait_for "The file has changed on disk since it was loaded." 10
+  key n "4 Exit"
+  check "any other key: nothing written" test "$(xxd -s 9992 -l 1 -p game.sav)" = 11
+  keys 4
+  wait_for "EXIT=0" 10
+}
+
+run_cases "$@"
