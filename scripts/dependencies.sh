@@ -46,3 +46,9 @@ test_packages=(
   fuse3:fusermount3
   python3-fusepy:/usr/lib/python3/dist-packages/fusepy.py
 )
+# The Windows build and its tests under wine.
+windows_packages=(
+  mingw-w64:x86_64-w64-mingw32-g++-posix
+  wine:wine
+  wine64:/usr/lib/wine/wine64
+)
