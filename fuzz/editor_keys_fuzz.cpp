@@ -8,11 +8,11 @@
 
 #include "common/utf8.h"
 #include "console/key.h"
-#include "support/scripted_terminal.h"
 #include "memory_file.h"
 #include "party/save_state_layout.h"
 #include "screens/editor.h"
 #include "screens/sheet_rows.h"
+#include "support/scripted_terminal.h"
 
 using namespace questmoor;
 
@@ -31,29 +31,73 @@ void addKey(ScriptedTerminal& terminal, std::uint8_t byte, const std::string& pa
   const int choice = byte % 24;
   const int detail = byte / 24;
   switch (choice) {
-    case 0: terminal.press("1"); terminal.typeLine(path); break;
-    case 1: terminal.press("1"); break;
-    case 2: terminal.press("2"); break;
-    case 3: terminal.press("3"); break;
-    case 4: terminal.press("4"); break;
-    case 5: terminal.press(key::up); break;
-    case 6: terminal.press(key::down); break;
-    case 7: terminal.press(key::enter); break;
-    case 8: terminal.press(key::escape); break;
-    case 9: terminal.press(key::backspace); break;
-    case 10: case 11: case 12: case 13:
+    case 0:
+      terminal.press("1");
+      terminal.typeLine(path);
+      break;
+    case 1:
+      terminal.press("1");
+      break;
+    case 2:
+      terminal.press("2");
+      break;
+    case 3:
+      terminal.press("3");
+      break;
+    case 4:
+      terminal.press("4");
+      break;
+    case 5:
+      terminal.press(key::up);
+      break;
+    case 6:
+      terminal.press(key::down);
+      break;
+    case 7:
+      terminal.press(key::enter);
+      break;
+    case 8:
+      terminal.press(key::escape);
+      break;
+    case 9:
+      terminal.press(key::backspace);
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
       terminal.press(std::string(1, static_cast<char>('0' + detail % 10)));
       break;
-    case 14: terminal.press("-"); break;
-    case 15: terminal.press("."); break;
-    case 16: terminal.press(std::string(1, static_cast<char>('a' + detail % 26))); break;
-    case 17: terminal.press(","); break;
-    case 18: terminal.press("\""); break;
-    case 19: terminal.press(detail % 2 ? key::home : key::end); break;
-    case 20: terminal.press(detail % 2 ? key::pageUp : key::pageDown); break;
-    case 21: terminal.press(detail % 3 == 0 ? key::invalid : detail % 3 == 1 ? key::function : key::help); break;
-    case 22: terminal.press(detail % 2 ? "Y" : "\u65E5"); break;  // a wide character
-    default: terminal.press("\xC3\xA9"); break;  // a character of two bytes
+    case 14:
+      terminal.press("-");
+      break;
+    case 15:
+      terminal.press(".");
+      break;
+    case 16:
+      terminal.press(std::string(1, static_cast<char>('a' + detail % 26)));
+      break;
+    case 17:
+      terminal.press(",");
+      break;
+    case 18:
+      terminal.press("\"");
+      break;
+    case 19:
+      terminal.press(detail % 2 ? key::home : key::end);
+      break;
+    case 20:
+      terminal.press(detail % 2 ? key::pageUp : key::pageDown);
+      break;
+    case 21:
+      terminal.press(detail % 3 == 0 ? key::invalid : detail % 3 == 1 ? key::function : key::help);
+      break;
+    case 22:
+      terminal.press(detail % 2 ? "Y" : "\u65E5");
+      break;  // a wide character
+    default:
+      terminal.press("\xC3\xA9");
+      break;  // a character of two bytes
   }
 }
 
@@ -71,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size; ++i) addKey(terminal, data[i], path);
   Editor editor(terminal);
   const ExitStatus status = editor.run();
-  if (status != ExitStatus::done && status != ExitStatus::failureReport && status != ExitStatus::saveFailed) std::abort();
+  if (status != ExitStatus::done && status != ExitStatus::failureReport &&
+      status != ExitStatus::saveFailed)
+    std::abort();
   if (!terminal.finished()) std::abort();
 
   if (editor.state.currentSlot < firstSlot || editor.state.currentSlot > lastSlot) std::abort();

@@ -31,7 +31,8 @@ class MemoryFile {
     const off_t size = lseek(descriptor_, 0, SEEK_END);
     if (size < 0) std::abort();
     std::vector<std::uint8_t> content(static_cast<std::size_t>(size));
-    if (pread(descriptor_, content.data(), content.size(), 0) != static_cast<ssize_t>(size)) std::abort();
+    if (pread(descriptor_, content.data(), content.size(), 0) != static_cast<ssize_t>(size))
+      std::abort();
     return content;
   }
 

@@ -112,7 +112,8 @@ int run(const Arguments& arguments) {
   // A mistyped name on the command line must not leave an empty save behind: refused before
   // the screen is taken (the load prompt creates a missing file; the command line does not).
   if (arguments.file && questmoor::SaveStateFile::missing(*arguments.file)) {
-    writeStandardError(program + ": " + std::string(*arguments.file) + ": No such file or directory\n");
+    writeStandardError(program + ": " + std::string(*arguments.file) +
+                       ": No such file or directory\n");
     return static_cast<int>(ExitStatus::noInput);
   }
   std::unique_ptr<questmoor::Terminal> terminal;

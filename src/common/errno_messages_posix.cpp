@@ -1,9 +1,9 @@
 // The one table that turns POSIX error numbers into the program's messages (Windows error codes
 // have theirs in windows_errors.cpp).
-#include "common/failure.h"
-
 #include <array>
 #include <cerrno>
+
+#include "common/failure.h"
 
 namespace questmoor {
 namespace {
@@ -60,6 +60,8 @@ std::string_view messageForErrno(int errorNumber) noexcept {
   return message::deviceIoError;
 }
 
-void failWithErrno(int errorNumber) { throw Failure(messageForErrno(errorNumber)); }
+void failWithErrno(int errorNumber) {
+  throw Failure(messageForErrno(errorNumber));
+}
 
 }  // namespace questmoor

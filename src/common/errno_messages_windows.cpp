@@ -8,14 +8,21 @@ namespace questmoor {
 
 std::string_view messageForErrno(int errorNumber) noexcept {
   switch (errorNumber) {
-    case ENOENT: return message::pathNotFound;
-    case EACCES: return message::permissionDenied;
-    case EMFILE: return message::tooManyFiles;
-    case ENOSPC: return message::diskFull;
-    default: return message::deviceIoError;
+    case ENOENT:
+      return message::pathNotFound;
+    case EACCES:
+      return message::permissionDenied;
+    case EMFILE:
+      return message::tooManyFiles;
+    case ENOSPC:
+      return message::diskFull;
+    default:
+      return message::deviceIoError;
   }
 }
 
-void failWithErrno(int errorNumber) { throw Failure(messageForErrno(errorNumber)); }
+void failWithErrno(int errorNumber) {
+  throw Failure(messageForErrno(errorNumber));
+}
 
 }  // namespace questmoor

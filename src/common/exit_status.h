@@ -4,16 +4,18 @@
 namespace questmoor {
 
 enum class ExitStatus : int {
-  done = 0,               // Exit from the main menu, every save asked for went through
-  unusableTerminal = 1,   // TERM names no terminal the editor can draw on
-  usage = 2,              // an unknown argument, or more than one file
-  noInput = 66,           // the file named on the command line does not exist (EX_NOINPUT)
-  internalError = 70,     // a fault of the program's own
-  saveFailed = 74,        // Exit while the last save asked for had failed (EX_IOERR)
-  failureReport = 255,    // a failure the run could not go on from, reported on the screen
+  done = 0,              // Exit from the main menu, every save asked for went through
+  unusableTerminal = 1,  // TERM names no terminal the editor can draw on
+  usage = 2,             // an unknown argument, or more than one file
+  noInput = 66,          // the file named on the command line does not exist (EX_NOINPUT)
+  internalError = 70,    // a fault of the program's own
+  saveFailed = 74,       // Exit while the last save asked for had failed (EX_IOERR)
+  failureReport = 255,   // a failure the run could not go on from, reported on the screen
 };
 
 // A signal ends the program with 128 + its number, after the terminal is restored.
-constexpr int exitStatusForSignal(int signalNumber) { return 128 + signalNumber; }
+constexpr int exitStatusForSignal(int signalNumber) {
+  return 128 + signalNumber;
+}
 
 }  // namespace questmoor

@@ -26,7 +26,8 @@ std::string utf8FromUtf16(std::u16string_view text) {
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
     if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      out += encodeUtf8(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+      out += encodeUtf8(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                        (text[i + 1] - 0xDC00u));
       ++i;
     } else if (high || low) {
       out += encodeUtf8(replacementCharacter);

@@ -5,7 +5,9 @@ namespace questmoor {
 namespace {
 
 char32_t decodeSequence(std::string_view bytes, int length) {
-  const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)])); };
+  const auto byte = [&](int i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]));
+  };
   if (length == 1) return byte(0);
   char32_t value = byte(0) & (0x7Fu >> length);
   for (int i = 1; i < length; ++i) value = (value << 6) | (byte(i) & 0x3Fu);
@@ -19,10 +21,14 @@ int utf8SequenceLength(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   int length = 0;
   if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  else return -1;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  else
+    return -1;
   for (int i = 1; i < length; ++i) {
     if (static_cast<std::size_t>(i) >= bytes.size()) return 0;
     const auto next = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
@@ -50,7 +56,9 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
   return result;
 }
 
-char32_t decodeUtf8Sequence(std::string_view bytes, int length) { return decodeSequence(bytes, length); }
+char32_t decodeUtf8Sequence(std::string_view bytes, int length) {
+  return decodeSequence(bytes, length);
+}
 
 std::string encodeUtf8(char32_t codePoint) {
   std::string out;
@@ -75,7 +83,8 @@ std::string encodeUtf8(char32_t codePoint) {
 
 std::size_t textWidth(std::string_view text) {
   std::size_t width = 0;
-  for (const char32_t character : decodeUtf8(text)) width += static_cast<std::size_t>(displayWidth(character));
+  for (const char32_t character : decodeUtf8(text))
+    width += static_cast<std::size_t>(displayWidth(character));
   return width;
 }
 

@@ -60,6 +60,8 @@ std::string_view messageForWindowsError(std::uint32_t errorCode) noexcept {
   return message::deviceIoError;
 }
 
-void failWithWindowsError(std::uint32_t errorCode) { throw Failure(messageForWindowsError(errorCode)); }
+void failWithWindowsError(std::uint32_t errorCode) {
+  throw Failure(messageForWindowsError(errorCode));
+}
 
 }  // namespace questmoor

@@ -9,7 +9,9 @@
 namespace questmoor {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string_view trimmed(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -17,9 +19,13 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-bool onlyBlanks(std::string_view text) { return trimmed(text).empty(); }
+bool onlyBlanks(std::string_view text) {
+  return trimmed(text).empty();
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Length of the number at the start of text (sign, digits, point, exponent), 0 when none.
 std::size_t numberLength(std::string_view text) {

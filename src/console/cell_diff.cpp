@@ -28,7 +28,8 @@ std::vector<CellRun> CellDiff::changes(const ScreenModel& model, int top, int ro
       Cell& was = shown[static_cast<std::size_t>(column - 1)];
       if (looksTheSame(was, cell)) continue;
       was = cell;
-      if (!runs.empty() && runs.back().line == line && column - runs.back().lastColumn <= joinGap + 1) {
+      if (!runs.empty() && runs.back().line == line &&
+          column - runs.back().lastColumn <= joinGap + 1) {
         runs.back().lastColumn = column;
       } else {
         runs.push_back({line, column, column});
@@ -38,8 +39,10 @@ std::vector<CellRun> CellDiff::changes(const ScreenModel& model, int top, int ro
   // A wide character and its right half always go together.
   for (CellRun& run : runs) {
     const int row = top + run.line - 1;
-    if (run.firstColumn > 1 && model.cell(row, run.firstColumn).character == Cell::rightHalf) --run.firstColumn;
-    if (run.lastColumn < screenColumns && model.cell(row, run.lastColumn + 1).character == Cell::rightHalf) {
+    if (run.firstColumn > 1 && model.cell(row, run.firstColumn).character == Cell::rightHalf)
+      --run.firstColumn;
+    if (run.lastColumn < screenColumns &&
+        model.cell(row, run.lastColumn + 1).character == Cell::rightHalf) {
       ++run.lastColumn;
     }
   }

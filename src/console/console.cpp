@@ -61,7 +61,9 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
       continue;
     }
     // A byte that is no character shows, and counts, as a question mark.
-    const char32_t character = key.is(KeyName::invalid) ? U'?' : key.isCharacter() ? key.character : 0;
+    const char32_t character = key.is(KeyName::invalid) ? U'?'
+                               : key.isCharacter()      ? key.character
+                                                        : 0;
     if (character < 0x20 || character == 0x7F) continue;
     const std::string text = encodeUtf8(character);
     if (displayWidth(character) == 0) {

@@ -19,14 +19,18 @@ constexpr std::array virtualKeys{
     VirtualKey{0x24, KeyName::home},      VirtualKey{0x25, KeyName::left},
     VirtualKey{0x26, KeyName::up},        VirtualKey{0x27, KeyName::right},
     VirtualKey{0x28, KeyName::down},      VirtualKey{0x2D, KeyName::function},  // Insert
-    VirtualKey{0x2E, KeyName::function},  // Delete
-    VirtualKey{0x70, KeyName::help},      // F1
+    VirtualKey{0x2E, KeyName::function},                                        // Delete
+    VirtualKey{0x70, KeyName::help},                                            // F1
 };
 constexpr std::uint16_t firstOtherFunctionKey = 0x71;  // F2
 constexpr std::uint16_t lastFunctionKey = 0x87;        // F24
 
-bool isHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHigh(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLow(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -37,7 +41,8 @@ std::optional<Key> ConsoleKeyTranslator::translate(const ConsoleKeyEvent& event)
       return Key{known.key};
     }
   }
-  if (event.virtualKey >= firstOtherFunctionKey && event.virtualKey <= lastFunctionKey) return key::function;
+  if (event.virtualKey >= firstOtherFunctionKey && event.virtualKey <= lastFunctionKey)
+    return key::function;
   const char16_t unit = event.unit;
   if (unit == 0) return std::nullopt;  // Shift, Ctrl, Alt alone
   // AltGr is Ctrl and Alt together: what it types is a character like any other.
@@ -49,7 +54,8 @@ std::optional<Key> ConsoleKeyTranslator::translate(const ConsoleKeyEvent& event)
     const char16_t high = highSurrogate_;
     highSurrogate_ = 0;
     if (high == 0) return key::invalid;
-    return characterKey(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00u));
+    return characterKey(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
+                        (unit - 0xDC00u));
   }
   highSurrogate_ = 0;
   return characterKey(unit);

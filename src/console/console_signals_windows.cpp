@@ -11,18 +11,25 @@ namespace {
 
 std::atomic<int> pendingSignal{0};
 HANDLE signalled = nullptr;
-HANDLE finished = nullptr;   // set once the console is restored: a closing window may go on
-HANDLE mainThread = nullptr; // its blocking read of a pipe is cancelled
+HANDLE finished = nullptr;    // set once the console is restored: a closing window may go on
+HANDLE mainThread = nullptr;  // its blocking read of a pipe is cancelled
 
 BOOL WINAPI onConsoleEvent(DWORD type) {
   int number = 0;
   switch (type) {
-    case CTRL_C_EVENT: number = signal_number::interrupt; break;
-    case CTRL_BREAK_EVENT: number = signal_number::breakKey; break;
+    case CTRL_C_EVENT:
+      number = signal_number::interrupt;
+      break;
+    case CTRL_BREAK_EVENT:
+      number = signal_number::breakKey;
+      break;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: number = signal_number::hangUp; break;
-    default: return FALSE;
+    case CTRL_SHUTDOWN_EVENT:
+      number = signal_number::hangUp;
+      break;
+    default:
+      return FALSE;
   }
   pendingSignal = number;
   SetEvent(signalled);
@@ -38,8 +45,8 @@ BOOL WINAPI onConsoleEvent(DWORD type) {
 ConsoleSignals::ConsoleSignals() {
   signalled = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   finished = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0, FALSE,
-                  DUPLICATE_SAME_ACCESS);
+  DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mainThread, 0,
+                  FALSE, DUPLICATE_SAME_ACCESS);
   SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
@@ -48,7 +55,9 @@ ConsoleSignals::~ConsoleSignals() {
   SetEvent(finished);
 }
 
-HANDLE ConsoleSignals::event() const { return signalled; }
+HANDLE ConsoleSignals::event() const {
+  return signalled;
+}
 
 void ConsoleSignals::throwIfSignalled() const {
   if (const int number = pendingSignal.load(); number != 0) throw Interrupted{number};

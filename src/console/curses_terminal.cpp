@@ -17,9 +17,9 @@
 
 #include "common/program_name.h"
 #include "common/utf8.h"
+#include "console/descriptor_input.h"
 #include "console/host.h"
 #include "console/keyboard_reader.h"
-#include "console/descriptor_input.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines
@@ -45,19 +45,19 @@ struct KeyCapability {
 // The keys the editor tells apart, as the terminal's description names them; the function keys
 // are keys too (they do nothing), so their sequences never leak out as Esc and letters.
 constexpr std::array keyCapabilities{
-    KeyCapability{"kcuu1", KeyName::up},      KeyCapability{"kcud1", KeyName::down},
-    KeyCapability{"kcub1", KeyName::left},    KeyCapability{"kcuf1", KeyName::right},
-    KeyCapability{"khome", KeyName::home},    KeyCapability{"kend", KeyName::end},
-    KeyCapability{"kpp", KeyName::pageUp},    KeyCapability{"knp", KeyName::pageDown},
-    KeyCapability{"ka1", KeyName::home},      KeyCapability{"kc1", KeyName::end},
-    KeyCapability{"ka3", KeyName::pageUp},    KeyCapability{"kc3", KeyName::pageDown},
-    KeyCapability{"kent", KeyName::enter},    KeyCapability{"kich1", KeyName::function},
+    KeyCapability{"kcuu1", KeyName::up},       KeyCapability{"kcud1", KeyName::down},
+    KeyCapability{"kcub1", KeyName::left},     KeyCapability{"kcuf1", KeyName::right},
+    KeyCapability{"khome", KeyName::home},     KeyCapability{"kend", KeyName::end},
+    KeyCapability{"kpp", KeyName::pageUp},     KeyCapability{"knp", KeyName::pageDown},
+    KeyCapability{"ka1", KeyName::home},       KeyCapability{"kc1", KeyName::end},
+    KeyCapability{"ka3", KeyName::pageUp},     KeyCapability{"kc3", KeyName::pageDown},
+    KeyCapability{"kent", KeyName::enter},     KeyCapability{"kich1", KeyName::function},
     KeyCapability{"kdch1", KeyName::function}, KeyCapability{"kf1", KeyName::help},
-    KeyCapability{"kf2", KeyName::function},  KeyCapability{"kf3", KeyName::function},
-    KeyCapability{"kf4", KeyName::function},  KeyCapability{"kf5", KeyName::function},
-    KeyCapability{"kf6", KeyName::function},  KeyCapability{"kf7", KeyName::function},
-    KeyCapability{"kf8", KeyName::function},  KeyCapability{"kf9", KeyName::function},
-    KeyCapability{"kf10", KeyName::function}, KeyCapability{"kf11", KeyName::function},
+    KeyCapability{"kf2", KeyName::function},   KeyCapability{"kf3", KeyName::function},
+    KeyCapability{"kf4", KeyName::function},   KeyCapability{"kf5", KeyName::function},
+    KeyCapability{"kf6", KeyName::function},   KeyCapability{"kf7", KeyName::function},
+    KeyCapability{"kf8", KeyName::function},   KeyCapability{"kf9", KeyName::function},
+    KeyCapability{"kf10", KeyName::function},  KeyCapability{"kf11", KeyName::function},
     KeyCapability{"kf12", KeyName::function},
 };
 
@@ -92,7 +92,8 @@ struct CursesTerminal::State {
   std::vector<std::string> logLines;
 
   void setUpColours() {
-    for (std::size_t c = 0; c < 16; ++c) attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
+    for (std::size_t c = 0; c < 16; ++c)
+      attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
     colours = has_colors() && !noColourAsked();
     if (!colours) return;
     start_color();
@@ -102,12 +103,14 @@ struct CursesTerminal::State {
     const int pairZero = sixteenColours ? mainColour : 7;
     for (std::size_t c = 0; c < 16; ++c) {
       const short base = cursesBase[c & 7];
-      foregrounds[c] = sixteenColours ? static_cast<short>(base + (c >= 8 ? 8 : 0)) : (c == 8 ? COLOR_WHITE : base);
+      foregrounds[c] = sixteenColours ? static_cast<short>(base + (c >= 8 ? 8 : 0))
+                                      : (c == 8 ? COLOR_WHITE : base);
       if (sixteenColours) attributes[c] = A_NORMAL;
     }
     assume_default_colors(foregrounds[static_cast<std::size_t>(pairZero)], COLOR_BLACK);
     for (std::size_t c = 0; c < 16; ++c) {
-      if (static_cast<int>(c) == pairZero || (!sixteenColours && foregrounds[c] == foregrounds[7])) continue;
+      if (static_cast<int>(c) == pairZero || (!sixteenColours && foregrounds[c] == foregrounds[7]))
+        continue;
       const auto pair = static_cast<short>(c + 1);
       init_pair(pair, foregrounds[c], COLOR_BLACK);
       pairs[c] = pair;
@@ -159,8 +162,9 @@ struct CursesTerminal::State {
   void showSizeMessage() {
     tooSmall = true;
     erase();
-    const std::string text = "Please make the terminal at least 80x" + std::to_string(leastRows) + "; it is " +
-                             std::to_string(COLS) + "x" + std::to_string(LINES) + " now.";
+    const std::string text = "Please make the terminal at least 80x" + std::to_string(leastRows) +
+                             "; it is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
+                             " now.";
     mvaddnstr(0, 0, text.c_str(), COLS);
     refresh();
   }
@@ -226,7 +230,8 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   const std::string termName = term ? term : "";
   int status = 0;
   if (termName.empty() || setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
-    throw UnusableTerminal(std::string(programName) + ": cannot use the terminal type TERM='" + termName +
+    throw UnusableTerminal(std::string(programName) + ": cannot use the terminal type TERM='" +
+                           termName +
                            "'; set TERM to your terminal's name, for example TERM=xterm-256color");
   }
   const bool addressable = !capability("cup").empty();
@@ -238,7 +243,8 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
   }
   state_->screen = newterm(nullptr, stdout, stdin);
   if (state_->screen == nullptr) {
-    throw UnusableTerminal(std::string(programName) + ": cannot start the terminal TERM='" + termName + "'");
+    throw UnusableTerminal(std::string(programName) + ": cannot start the terminal TERM='" +
+                           termName + "'");
   }
   cbreak();
   noecho();
@@ -251,7 +257,8 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &settings);
     def_prog_mode();
   }
-  for (const KeyCapability& key : keyCapabilities) state_->keyboard.addKeySequence(capability(key.name), key.key);
+  for (const KeyCapability& key : keyCapabilities)
+    state_->keyboard.addKeySequence(capability(key.name), key.key);
   state_->setUpColours();
   state_->setCursor(0);
   char bytes[MB_LEN_MAX];
@@ -282,11 +289,17 @@ void CursesTerminal::bell(const ScreenModel& screen) {
   beep();
 }
 
-void CursesTerminal::log(std::string_view line) { state_->logLines.emplace_back(line); }
+void CursesTerminal::log(std::string_view line) {
+  state_->logLines.emplace_back(line);
+}
 
-void CursesTerminal::discardTypeahead() { state_->keyboard.discard(); }
+void CursesTerminal::discardTypeahead() {
+  state_->keyboard.discard();
+}
 
-void CursesTerminal::showCursor(bool visible) { state_->setCursor(visible ? 1 : 0); }
+void CursesTerminal::showCursor(bool visible) {
+  state_->setCursor(visible ? 1 : 0);
+}
 
 void CursesTerminal::finish(const ScreenModel& screen) {
   if (state_->finished) return;
@@ -295,7 +308,8 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
-  for (const std::string& line : state_->logLines) writeStandardError(std::string(programName) + ": " + line + "\n");
+  for (const std::string& line : state_->logLines)
+    writeStandardError(std::string(programName) + ": " + line + "\n");
 }
 
 }  // namespace questmoor

@@ -20,7 +20,9 @@ DescriptorInput::DescriptorInput(int descriptor, KeyboardMode mode)
   }
 }
 
-DescriptorInput::~DescriptorInput() { restore(); }
+DescriptorInput::~DescriptorInput() {
+  restore();
+}
 
 InputChannel::Read DescriptorInput::read(std::span<char> buffer) {
   const ssize_t got = ::read(descriptor_, buffer.data(), buffer.size());

@@ -22,7 +22,9 @@ class DescriptorInput : public InputChannel {
   DescriptorInput(const DescriptorInput&) = delete;
   DescriptorInput& operator=(const DescriptorInput&) = delete;
 
-  InputReady wait(std::chrono::milliseconds timeout) override { return signals_.waitForInput(descriptor_, timeout); }
+  InputReady wait(std::chrono::milliseconds timeout) override {
+    return signals_.waitForInput(descriptor_, timeout);
+  }
   Read read(std::span<char> buffer) override;
   bool isTerminal() const override { return terminal_; }
   void discardTypeahead() override;

@@ -12,8 +12,10 @@ std::chrono::milliseconds escapeDelay() {
   if (text == nullptr) return defaultEscapeDelay;
   const std::string_view value(text);
   int milliseconds = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), milliseconds);
-  if (error != std::errc() || end != value.data() + value.size() || milliseconds < 0 || milliseconds > 10000) {
+  const auto [end, error] =
+      std::from_chars(value.data(), value.data() + value.size(), milliseconds);
+  if (error != std::errc() || end != value.data() + value.size() || milliseconds < 0 ||
+      milliseconds > 10000) {
     return defaultEscapeDelay;
   }
   return std::chrono::milliseconds(milliseconds);

@@ -42,7 +42,9 @@ void prepareProcess() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::vector<std::string> commandLineArguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> commandLineArguments(int argc, char** argv) {
+  return {argv, argv + argc};
+}
 
 std::unique_ptr<Terminal> openTerminal() {
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
@@ -53,8 +55,12 @@ std::unique_ptr<InputChannel> standardInputChannel() {
   return std::make_unique<DescriptorInput>(STDIN_FILENO, KeyboardMode::raw);
 }
 
-void writeStandardOutput(std::string_view text) { writeAll(STDOUT_FILENO, text); }
-void writeStandardError(std::string_view text) { writeAll(STDERR_FILENO, text); }
+void writeStandardOutput(std::string_view text) {
+  writeAll(STDOUT_FILENO, text);
+}
+void writeStandardError(std::string_view text) {
+  writeAll(STDERR_FILENO, text);
+}
 
 int endBySignal(int signalNumber) {
   std::signal(signalNumber, SIG_DFL);

@@ -1,7 +1,6 @@
 // The Windows host: the command line as UTF-16, the console or the stream backend, standard
 // streams written as bytes (or as UTF-16 to a console), and an ending signal as its status.
 #include <windows.h>
-
 #include <shellapi.h>
 
 #include <chrono>
@@ -34,7 +33,10 @@ void writeAll(DWORD which, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     DWORD put = 0;
-    if (!WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put, nullptr) || put == 0) return;
+    if (!WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put,
+                   nullptr) ||
+        put == 0)
+      return;
     done += put;
   }
 }
@@ -120,9 +122,15 @@ std::unique_ptr<InputChannel> standardInputChannel() {
   return std::make_unique<WindowsStreamInput>(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-void writeStandardOutput(std::string_view text) { writeAll(STD_OUTPUT_HANDLE, text); }
-void writeStandardError(std::string_view text) { writeAll(STD_ERROR_HANDLE, text); }
+void writeStandardOutput(std::string_view text) {
+  writeAll(STD_OUTPUT_HANDLE, text);
+}
+void writeStandardError(std::string_view text) {
+  writeAll(STD_ERROR_HANDLE, text);
+}
 
-int endBySignal(int signalNumber) { return 128 + signalNumber; }
+int endBySignal(int signalNumber) {
+  return 128 + signalNumber;
+}
 
 }  // namespace questmoor

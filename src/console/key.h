@@ -31,11 +31,15 @@ struct Key {
 
   constexpr bool is(KeyName other) const { return name == other; }
   constexpr bool isCharacter() const { return name == KeyName::character; }
-  constexpr bool isCharacter(char32_t c) const { return name == KeyName::character && character == c; }
+  constexpr bool isCharacter(char32_t c) const {
+    return name == KeyName::character && character == c;
+  }
   constexpr bool operator==(const Key&) const = default;
 };
 
-constexpr Key characterKey(char32_t c) { return {KeyName::character, c}; }
+constexpr Key characterKey(char32_t c) {
+  return {KeyName::character, c};
+}
 
 namespace key {
 inline constexpr Key up{KeyName::up};

@@ -19,16 +19,16 @@ struct KnownSequence {
 
 // The forms terminals send, in normal and application cursor mode, and the VT220 editing keys.
 constexpr std::array knownSequences{
-    KnownSequence{"[A", KeyName::up},     KnownSequence{"[B", KeyName::down},
-    KnownSequence{"[C", KeyName::right},  KnownSequence{"[D", KeyName::left},
-    KnownSequence{"OA", KeyName::up},     KnownSequence{"OB", KeyName::down},
-    KnownSequence{"OC", KeyName::right},  KnownSequence{"OD", KeyName::left},
-    KnownSequence{"[H", KeyName::home},   KnownSequence{"[F", KeyName::end},
-    KnownSequence{"OH", KeyName::home},   KnownSequence{"OF", KeyName::end},
-    KnownSequence{"[1~", KeyName::home},  KnownSequence{"[4~", KeyName::end},
-    KnownSequence{"[7~", KeyName::home},  KnownSequence{"[8~", KeyName::end},
+    KnownSequence{"[A", KeyName::up},      KnownSequence{"[B", KeyName::down},
+    KnownSequence{"[C", KeyName::right},   KnownSequence{"[D", KeyName::left},
+    KnownSequence{"OA", KeyName::up},      KnownSequence{"OB", KeyName::down},
+    KnownSequence{"OC", KeyName::right},   KnownSequence{"OD", KeyName::left},
+    KnownSequence{"[H", KeyName::home},    KnownSequence{"[F", KeyName::end},
+    KnownSequence{"OH", KeyName::home},    KnownSequence{"OF", KeyName::end},
+    KnownSequence{"[1~", KeyName::home},   KnownSequence{"[4~", KeyName::end},
+    KnownSequence{"[7~", KeyName::home},   KnownSequence{"[8~", KeyName::end},
     KnownSequence{"[5~", KeyName::pageUp}, KnownSequence{"[6~", KeyName::pageDown},
-    KnownSequence{"OP", KeyName::help},   KnownSequence{"[11~", KeyName::help},
+    KnownSequence{"OP", KeyName::help},    KnownSequence{"[11~", KeyName::help},
     KnownSequence{"[[A", KeyName::help},
 };
 
@@ -39,18 +39,24 @@ struct ScanCode {
 
 // The PC keyboard's extended keys: character 0, then the scan code.
 constexpr std::array scanCodes{
-    ScanCode{'H', KeyName::up},   ScanCode{'P', KeyName::down},     ScanCode{'K', KeyName::left},
+    ScanCode{'H', KeyName::up},    ScanCode{'P', KeyName::down},   ScanCode{'K', KeyName::left},
     ScanCode{'M', KeyName::right}, ScanCode{'I', KeyName::pageUp}, ScanCode{'Q', KeyName::pageDown},
-    ScanCode{'G', KeyName::home}, ScanCode{'O', KeyName::end},      ScanCode{';', KeyName::help},
+    ScanCode{'G', KeyName::home},  ScanCode{'O', KeyName::end},    ScanCode{';', KeyName::help},
 };
 
 // ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS).
-bool isStringIntroducer(char c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
+bool isStringIntroducer(char c) {
+  return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
+}
 constexpr std::size_t mouseReportBytes = 3;
 constexpr std::size_t longestTerminalString = 4096;
 
-bool isCsiParameter(char c) { return c >= 0x20 && c <= 0x3F; }
-bool isCsiFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+bool isCsiParameter(char c) {
+  return c >= 0x20 && c <= 0x3F;
+}
+bool isCsiFinal(char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
 
 }  // namespace
 

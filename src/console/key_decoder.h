@@ -37,7 +37,8 @@ class KeyDecoder {
   };
   std::vector<Sequence> terminalSequences_;
   std::string buffer_;
-  std::size_t start_ = 0;  // bytes before it are decoded; dropped in bulk, so a large paste is linear
+  std::size_t start_ =
+      0;  // bytes before it are decoded; dropped in bulk, so a large paste is linear
   bool afterCarriageReturn_ = false;
 };
 

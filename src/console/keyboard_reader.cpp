@@ -40,7 +40,7 @@ std::optional<Key> KeyboardReader::next(bool wait, const std::function<void()>& 
       throw Failure(message::inputPastEndOfFile);
     }
     const bool holding = decoder_.holding();
-    const auto timeout = !wait ? std::chrono::milliseconds(0)
+    const auto timeout = !wait     ? std::chrono::milliseconds(0)
                          : holding ? escapeDelay_
                                    : std::chrono::milliseconds(-1);
     const auto started = std::chrono::steady_clock::now();

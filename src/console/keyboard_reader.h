@@ -27,7 +27,9 @@ class KeyboardReader {
   void discard();
 
   // A sequence the terminal sends for a key (see KeyDecoder::addSequence).
-  void addKeySequence(std::string bytes, KeyName key) { decoder_.addSequence(std::move(bytes), key); }
+  void addKeySequence(std::string bytes, KeyName key) {
+    decoder_.addSequence(std::move(bytes), key);
+  }
 
  private:
   // Reads what arrives within timeout (negative: no limit); false when nothing came.

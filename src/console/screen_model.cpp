@@ -8,7 +8,9 @@
 namespace questmoor {
 namespace {
 
-std::size_t index(int oneBased) { return static_cast<std::size_t>(oneBased - 1); }
+std::size_t index(int oneBased) {
+  return static_cast<std::size_t>(oneBased - 1);
+}
 
 }  // namespace
 
@@ -27,11 +29,14 @@ void ScreenModel::print(std::string_view text) {
   for (const char32_t character : decodeUtf8(text)) putCharacter(character);
 }
 
-Cell& ScreenModel::at(int row, int column) { return cells_[index(row)][index(column)]; }
+Cell& ScreenModel::at(int row, int column) {
+  return cells_[index(row)][index(column)];
+}
 
 void ScreenModel::splitWide(int row, int column) {
   Cell& cell = at(row, column);
-  if (cell.character == Cell::rightHalf && column > 1) at(row, column - 1) = Cell{U' ', cell.colour};
+  if (cell.character == Cell::rightHalf && column > 1)
+    at(row, column - 1) = Cell{U' ', cell.colour};
   if (cell.character != Cell::rightHalf && column < screenColumns &&
       at(row, column + 1).character == Cell::rightHalf) {
     at(row, column + 1) = Cell{U' ', cell.colour};
@@ -97,7 +102,9 @@ void ScreenModel::scroll() {
   ++scrolls_;
 }
 
-const Cell& ScreenModel::cell(int row, int column) const { return cells_.at(index(row)).at(index(column)); }
+const Cell& ScreenModel::cell(int row, int column) const {
+  return cells_.at(index(row)).at(index(column));
+}
 
 std::string ScreenModel::rowText(int row) const {
   std::string text;

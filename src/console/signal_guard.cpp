@@ -17,8 +17,12 @@ namespace {
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t pendingResize = 0;
 
-extern "C" void noteSignal(int signalNumber) { pendingSignal = signalNumber; }
-extern "C" void noteResize(int) { pendingResize = 1; }
+extern "C" void noteSignal(int signalNumber) {
+  pendingSignal = signalNumber;
+}
+extern "C" void noteResize(int) {
+  pendingResize = 1;
+}
 
 }  // namespace
 
@@ -53,7 +57,8 @@ SignalGuard::SignalGuard() {
 }
 
 SignalGuard::~SignalGuard() {
-  for (std::size_t i = 0; i < endingSignals.size(); ++i) sigaction(endingSignals[i], &savedActions_[i], nullptr);
+  for (std::size_t i = 0; i < endingSignals.size(); ++i)
+    sigaction(endingSignals[i], &savedActions_[i], nullptr);
   sigaction(SIGPIPE, &savedPipeAction_, nullptr);
   sigaction(SIGWINCH, &savedResizeAction_, nullptr);
   sigprocmask(SIG_SETMASK, &savedMask_, nullptr);

@@ -12,7 +12,6 @@
 
 namespace questmoor {
 
-
 class SignalGuard {
  public:
   // Catches the ending signals (a signal inherited as ignored stays ignored) and blocks them, and

@@ -10,7 +10,9 @@ namespace questmoor {
 
 StreamTerminal::StreamTerminal() : input_(standardInputChannel()), keyboard_(*input_) {}
 
-StreamTerminal::~StreamTerminal() { input_->restore(); }
+StreamTerminal::~StreamTerminal() {
+  input_->restore();
+}
 
 void StreamTerminal::log(std::string_view line) {
   writeStandardError(std::string(programName) + ": " + std::string(line) + "\n");

@@ -17,7 +17,9 @@ class StreamTerminal : public Terminal {
   StreamTerminal(const StreamTerminal&) = delete;
   StreamTerminal& operator=(const StreamTerminal&) = delete;
 
-  std::optional<Key> readKey(const ScreenModel&, bool wait) override { return keyboard_.next(wait); }
+  std::optional<Key> readKey(const ScreenModel&, bool wait) override {
+    return keyboard_.next(wait);
+  }
   void bell(const ScreenModel&) override {}
   void discardTypeahead() override {}
   void showCursor(bool) override {}

@@ -46,8 +46,9 @@ CHAR_INFO consoleCell(const Cell& cell, bool colours, WORD halves) {
 
 struct WindowsConsoleTerminal::State {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  HANDLE shell = GetStdHandle(STD_OUTPUT_HANDLE);  // the console's own screen, given back at the end
-  HANDLE screen = INVALID_HANDLE_VALUE;            // the editor's screen buffer
+  HANDLE shell =
+      GetStdHandle(STD_OUTPUT_HANDLE);   // the console's own screen, given back at the end
+  HANDLE screen = INVALID_HANDLE_VALUE;  // the editor's screen buffer
   DWORD savedInputMode = 0;
   WORD savedAttributes = 7;
   ConsoleSignals signals;
@@ -63,7 +64,8 @@ struct WindowsConsoleTerminal::State {
   std::pair<int, int> windowSize() const {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(screen, &info)) return {screenColumns, screenRows};
-    return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+    return {info.srWindow.Right - info.srWindow.Left + 1,
+            info.srWindow.Bottom - info.srWindow.Top + 1};
   }
 
   void writeRun(const ScreenModel& model, int top, const CellRun& run) const {
@@ -71,9 +73,11 @@ struct WindowsConsoleTerminal::State {
     std::vector<CHAR_INFO> cells;
     for (int column = run.firstColumn; column <= run.lastColumn; ++column) {
       const Cell& cell = model.cell(row, column);
-      const bool leading = column < screenColumns && model.cell(row, column + 1).character == Cell::rightHalf;
+      const bool leading =
+          column < screenColumns && model.cell(row, column + 1).character == Cell::rightHalf;
       if (cell.character == Cell::rightHalf && column > 1) {
-        cells.push_back(consoleCell(model.cell(row, column - 1), colours, COMMON_LVB_TRAILING_BYTE));
+        cells.push_back(
+            consoleCell(model.cell(row, column - 1), colours, COMMON_LVB_TRAILING_BYTE));
       } else {
         cells.push_back(consoleCell(cell, colours, leading ? COMMON_LVB_LEADING_BYTE : 0));
       }
@@ -97,8 +101,8 @@ struct WindowsConsoleTerminal::State {
       tooSmall = true;
       ScreenModel message;
       message.setColour(7);
-      message.print("Please make the terminal at least 80x" + std::to_string(leastRows) + "; it is " +
-                    std::to_string(columns) + "x" + std::to_string(rows) + " now.");
+      message.print("Please make the terminal at least 80x" + std::to_string(leastRows) +
+                    "; it is " + std::to_string(columns) + "x" + std::to_string(rows) + " now.");
       clear();
       diff.cleared();
       for (const CellRun& run : diff.changes(message, 1, 1)) writeRun(message, 1, run);
@@ -113,8 +117,9 @@ struct WindowsConsoleTerminal::State {
     const int top = firstRowShown(model, shown);
     for (const CellRun& run : diff.changes(model, top, shown)) writeRun(model, top, run);
     const int cursorRow = std::clamp(model.row() - top + 1, 1, shown);
-    SetConsoleCursorPosition(screen, COORD{static_cast<SHORT>(std::min(model.column(), screenColumns) - 1),
-                                           static_cast<SHORT>(cursorRow - 1)});
+    SetConsoleCursorPosition(screen,
+                             COORD{static_cast<SHORT>(std::min(model.column(), screenColumns) - 1),
+                                   static_cast<SHORT>(cursorRow - 1)});
   }
 
   // Waits for console events (no limit with wait) and turns key presses into keys; a resize
@@ -142,10 +147,12 @@ struct WindowsConsoleTerminal::State {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       // Ctrl-C as a key (a console that passes it on rather than signalling) still ends the run.
       if (key.uChar.UnicodeChar == 3) throw Interrupted{signal_number::interrupt};
-      const auto typed = translator.translate(
-          {key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
+      const auto typed =
+          translator.translate({key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar),
+                                key.dwControlKeyState});
       if (!typed) continue;
-      for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat) keys.push_back(*typed);
+      for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat)
+        keys.push_back(*typed);
     }
   }
 
@@ -169,7 +176,8 @@ struct WindowsConsoleTerminal::State {
           if (cell.character != U' ') colour = cell.colour;
           text += static_cast<char16_t>(cell.character > 0xFFFF ? U'?' : cell.character);
         }
-        SetConsoleTextAttribute(shell, static_cast<WORD>(colours && colour >= 0 ? colour & 15 : savedAttributes));
+        SetConsoleTextAttribute(
+            shell, static_cast<WORD>(colours && colour >= 0 ? colour & 15 : savedAttributes));
         WriteConsoleW(shell, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
       }
       SetConsoleTextAttribute(shell, savedAttributes);
@@ -193,10 +201,12 @@ WindowsConsoleTerminal::WindowsConsoleTerminal() : state_(std::make_unique<State
   State& s = *state_;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(s.shell, &info)) s.savedAttributes = info.wAttributes;
-  s.screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                       CONSOLE_TEXTMODE_BUFFER, nullptr);
+  s.screen =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (s.screen == INVALID_HANDLE_VALUE || !SetConsoleActiveScreenBuffer(s.screen)) {
-    throw UnusableTerminal(std::string(programName) + ": this console cannot give the editor a screen of its own");
+    throw UnusableTerminal(std::string(programName) +
+                           ": this console cannot give the editor a screen of its own");
   }
   GetConsoleMode(s.input, &s.savedInputMode);
   // Keys one by one, unechoed; the window's resizes as events; Ctrl-C to the handler; no quick
@@ -207,7 +217,9 @@ WindowsConsoleTerminal::WindowsConsoleTerminal() : state_(std::make_unique<State
   s.clear();
 }
 
-WindowsConsoleTerminal::~WindowsConsoleTerminal() { state_->restore(); }
+WindowsConsoleTerminal::~WindowsConsoleTerminal() {
+  state_->restore();
+}
 
 std::optional<Key> WindowsConsoleTerminal::readKey(const ScreenModel& screen, bool wait) {
   if (wait) state_->draw(screen);
@@ -239,14 +251,17 @@ void WindowsConsoleTerminal::showCursor(bool visible) {
   SetConsoleCursorInfo(state_->screen, &cursor);
 }
 
-void WindowsConsoleTerminal::log(std::string_view line) { state_->logLines.emplace_back(line); }
+void WindowsConsoleTerminal::log(std::string_view line) {
+  state_->logLines.emplace_back(line);
+}
 
 void WindowsConsoleTerminal::finish(const ScreenModel& screen) {
   if (state_->restored) return;
   // The editor's screen goes away with its buffer: the last screen is printed to the console's own.
   state_->restore();
   state_->printLastScreen(screen);
-  for (const std::string& line : state_->logLines) writeStandardError(std::string(programName) + ": " + line + "\n");
+  for (const std::string& line : state_->logLines)
+    writeStandardError(std::string(programName) + ": " + line + "\n");
 }
 
 }  // namespace questmoor

@@ -35,7 +35,8 @@ std::vector<DirectoryEntry> readDirectory(const std::string& path) {
     DirectoryEntry entry{found->d_name, found->d_type == DT_DIR};
     if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
       // Follow links and ask the file system when the folder did not say what the entry is.
-      std::unique_ptr<DIR, int (*)(DIR*)> probe(::opendir((path + "/" + entry.name).c_str()), ::closedir);
+      std::unique_ptr<DIR, int (*)(DIR*)> probe(::opendir((path + "/" + entry.name).c_str()),
+                                                ::closedir);
       entry.directory = probe != nullptr;
     }
     entries.push_back(std::move(entry));

@@ -2,7 +2,6 @@
 // turned from UTF-16 into UTF-8.
 #include <windows.h>
 
-
 #include "common/failure.h"
 #include "common/utf16.h"
 #include "common/windows_errors.h"
@@ -16,7 +15,9 @@ std::wstring wide(const std::string& text) {
   return {units.begin(), units.end()};
 }
 
-std::string narrow(const wchar_t* text) { return utf8FromUtf16(reinterpret_cast<const char16_t*>(text)); }
+std::string narrow(const wchar_t* text) {
+  return utf8FromUtf16(reinterpret_cast<const char16_t*>(text));
+}
 
 }  // namespace
 
@@ -42,7 +43,8 @@ std::vector<DirectoryEntry> readDirectory(const std::string& path) {
     if (error != ERROR_FILE_NOT_FOUND) failWithWindowsError(error);
   } else {
     do {
-      entries.push_back({narrow(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+      entries.push_back(
+          {narrow(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (FindNextFileW(search, &found));
     const DWORD error = GetLastError();
     FindClose(search);
@@ -53,7 +55,8 @@ std::vector<DirectoryEntry> readDirectory(const std::string& path) {
 
 double freeBytes(const std::string& path) {
   ULARGE_INTEGER available{};
-  if (!GetDiskFreeSpaceExW(wide(path).c_str(), &available, nullptr, nullptr)) failWithWindowsError(GetLastError());
+  if (!GetDiskFreeSpaceExW(wide(path).c_str(), &available, nullptr, nullptr))
+    failWithWindowsError(GetLastError());
   return static_cast<double>(available.QuadPart);
 }
 

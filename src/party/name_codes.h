@@ -20,14 +20,17 @@ struct NameCode {
 inline constexpr std::array<NameCode, 71> nameCodeTable = [] {
   std::array<NameCode, 71> table{};
   std::size_t e = 0;
-  for (int i = 0; i < 26; ++i) table[e++] = {static_cast<char>('A' + i), static_cast<std::uint8_t>(37 + i)};
-  for (int i = 0; i < 26; ++i) table[e++] = {static_cast<char>('a' + i), static_cast<std::uint8_t>(11 + i)};
-  for (const NameCode punctuation : {NameCode{'!', 112}, NameCode{'(', 109}, NameCode{')', 110},
-                                     NameCode{'-', 107}, NameCode{'?', 111}, NameCode{',', 106},
-                                     NameCode{'.', 108}, NameCode{'\'', 104}}) {
+  for (int i = 0; i < 26; ++i)
+    table[e++] = {static_cast<char>('A' + i), static_cast<std::uint8_t>(37 + i)};
+  for (int i = 0; i < 26; ++i)
+    table[e++] = {static_cast<char>('a' + i), static_cast<std::uint8_t>(11 + i)};
+  for (const NameCode punctuation :
+       {NameCode{'!', 112}, NameCode{'(', 109}, NameCode{')', 110}, NameCode{'-', 107},
+        NameCode{'?', 111}, NameCode{',', 106}, NameCode{'.', 108}, NameCode{'\'', 104}}) {
     table[e++] = punctuation;
   }
-  for (int i = 0; i < 10; ++i) table[e++] = {static_cast<char>('0' + i), static_cast<std::uint8_t>(1 + i)};
+  for (int i = 0; i < 10; ++i)
+    table[e++] = {static_cast<char>('0' + i), static_cast<std::uint8_t>(1 + i)};
   table[e++] = {' ', 63};
   return table;
 }();

@@ -9,7 +9,8 @@
 
 namespace questmoor {
 
-OpenSaveState::OpenSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline)
+OpenSaveState::OpenSaveState(std::string name, FileIdentity loaded,
+                             std::vector<std::uint8_t> baseline)
     : name_(std::move(name)), loaded_(loaded), baseline_(std::move(baseline)) {}
 
 OpenSaveState OpenSaveState::load(std::string_view name, Party& party, Creation creation) {
@@ -35,7 +36,8 @@ bool OpenSaveState::fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const
   // write: both are the editor's own, not another program's change.
   for (const ByteRun& run : fieldRuns(0)) {
     for (std::size_t i = run.offset; i < run.end(); ++i) {
-      if (onDisk[i] != baseline_[i] && (attempted_.empty() || onDisk[i] != attempted_[i])) return false;
+      if (onDisk[i] != baseline_[i] && (attempted_.empty() || onDisk[i] != attempted_[i]))
+        return false;
     }
   }
   return true;

@@ -22,7 +22,8 @@ enum class SaveOutcome {
 class OpenSaveState {
  public:
   // Opens the file by the load rules and fills the party from it. Throws a Failure.
-  static OpenSaveState load(std::string_view name, Party& party, Creation creation = Creation::createMissing);
+  static OpenSaveState load(std::string_view name, Party& party,
+                            Creation creation = Creation::createMissing);
 
   // The name still names the file that was loaded, which is no shorter than it was, and its
   // field bytes are the ones loaded or last saved (or, after a save that failed halfway, the

@@ -9,7 +9,8 @@
 
 namespace questmoor {
 
-// A member's place in the party, 1..12: slots 1-4 live in the file's high block, 5-12 in its low block.
+// A member's place in the party, 1..12: slots 1-4 live in the file's high block, 5-12 in its low
+// block.
 using MemberSlot = int;
 inline constexpr MemberSlot firstSlot = 1;
 inline constexpr MemberSlot lastSlot = 12;
@@ -50,7 +51,9 @@ enum class NumberField {
   experience,
 };
 
-constexpr Field fieldOf(NumberField field) { return static_cast<Field>(field); }
+constexpr Field fieldOf(NumberField field) {
+  return static_cast<Field>(field);
+}
 static_assert(fieldOf(NumberField::experience) == Field::experience &&
               fieldOf(NumberField::strength) == Field::strength);
 

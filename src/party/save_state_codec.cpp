@@ -15,7 +15,8 @@ namespace {
 // Load reads spans that may include a few unused bytes between fields: two reads instead of dozens.
 constexpr std::size_t readGapAllowance = 1024;
 
-std::uint32_t readNumber(const std::vector<std::uint8_t>& image, std::size_t offset, std::size_t width) {
+std::uint32_t readNumber(const std::vector<std::uint8_t>& image, std::size_t offset,
+                         std::size_t width) {
   std::uint32_t value = 0;
   for (std::size_t i = width; i-- > 0;) value = (value << 8) | image[offset + i];
   return value;
@@ -23,7 +24,8 @@ std::uint32_t readNumber(const std::vector<std::uint8_t>& image, std::size_t off
 
 void writeNumber(std::vector<std::uint8_t>& image, std::size_t offset, std::size_t width,
                  std::uint32_t value) {
-  for (std::size_t i = 0; i < width; ++i) image[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (std::size_t i = 0; i < width; ++i)
+    image[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // An untouched name goes back as the codes it was loaded with; an edited one as its characters'
@@ -104,7 +106,7 @@ void loadSaveState(const SaveStateFile& file, Party& party) {
 }
 
 std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,
-                                                       const FieldCheck& stillAsLoaded) {
+                                                        const FieldCheck& stillAsLoaded) {
   std::vector<std::uint8_t> image = encodeParty(party);
   const std::size_t oldSize = file.makeRoomFor(saveStateExtent);
   // Every block under the bytes to be written is taken now, so a full disk stops the save here,
@@ -116,7 +118,9 @@ std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, con
     if (oldSize < saveStateExtent) file.truncateTo(oldSize);
     return std::nullopt;
   }
-  const auto fieldBytes = [&](const ByteRun& run) { return std::span(image).subspan(run.offset, run.length); };
+  const auto fieldBytes = [&](const ByteRun& run) {
+    return std::span(image).subspan(run.offset, run.length);
+  };
   for (const ByteRun& run : fieldRuns(0)) file.write(run.offset, fieldBytes(run));
   file.sync();
   // Read back what the disk now holds, not what the page cache remembers: a device that
@@ -127,7 +131,8 @@ std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, con
     for (const ByteRun& run : fieldRuns(0)) {
       if (run.offset < span.offset || run.end() > span.end()) continue;
       const auto expected = fieldBytes(run);
-      if (!std::equal(expected.begin(), expected.end(), stored.begin() + static_cast<std::ptrdiff_t>(run.offset - span.offset))) {
+      if (!std::equal(expected.begin(), expected.end(),
+                      stored.begin() + static_cast<std::ptrdiff_t>(run.offset - span.offset))) {
         throw Failure(message::deviceIoError);
       }
     }

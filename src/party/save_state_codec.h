@@ -34,6 +34,6 @@ using FieldCheck = std::function<bool(const std::vector<std::uint8_t>& fieldsOnD
 // written (a lengthening is undone) and nothing is given back. Throws a Failure, the party left
 // as it was, when anything goes wrong; returns an image only after a checked save.
 std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,
-                                                       const FieldCheck& stillAsLoaded = {});
+                                                        const FieldCheck& stillAsLoaded = {});
 
 }  // namespace questmoor

@@ -7,7 +7,9 @@
 namespace questmoor {
 
 SaveStateFile::SaveStateFile(SaveStateFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, noHandle)), writable_(other.writable_), path_(std::move(other.path_)) {}
+    : handle_(std::exchange(other.handle_, noHandle)),
+      writable_(other.writable_),
+      path_(std::move(other.path_)) {}
 
 SaveStateFile& SaveStateFile::operator=(SaveStateFile&& other) noexcept {
   if (this != &other) {
@@ -23,7 +25,8 @@ SaveStateFile::~SaveStateFile() {
   if (handle_ != noHandle) closeHandle(handle_);
 }
 
-std::vector<std::uint8_t> SaveStateFile::readAll(std::size_t offset, std::size_t length, bool mustExist) const {
+std::vector<std::uint8_t> SaveStateFile::readAll(std::size_t offset, std::size_t length,
+                                                 bool mustExist) const {
   std::vector<std::uint8_t> bytes(length, 0);
   std::size_t done = 0;
   while (done < length) {
@@ -41,7 +44,8 @@ std::vector<std::uint8_t> SaveStateFile::readRange(std::size_t offset, std::size
   return readAll(offset, length, false);
 }
 
-std::vector<std::uint8_t> SaveStateFile::readExisting(std::size_t offset, std::size_t length) const {
+std::vector<std::uint8_t> SaveStateFile::readExisting(std::size_t offset,
+                                                      std::size_t length) const {
   return readAll(offset, length, true);
 }
 

@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace questmoor {
@@ -18,7 +18,9 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint64_t size = 0;
-  bool sameFileAs(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+  bool sameFileAs(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
 };
 
 // Whether opening a name that does not exist creates it (the load prompt) or fails (a name given

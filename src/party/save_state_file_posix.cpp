@@ -1,7 +1,5 @@
 // The save-state file on POSIX: the opening rules, pread and pwrite, the sync, the blocks, the
 // file-size limit and the page cache.
-#include "party/save_state_file.h"
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "common/failure.h"
+#include "party/save_state_file.h"
 #include "platform_features.h"
 
 namespace questmoor {
@@ -39,10 +38,14 @@ bool refusesAccess(int errorNumber) {
          errorNumber == ETXTBSY;
 }
 
-off_t toOffset(std::size_t offset) { return static_cast<off_t>(offset); }
+off_t toOffset(std::size_t offset) {
+  return static_cast<off_t>(offset);
+}
 
 // The handle is a descriptor here.
-int fd(std::intptr_t handle) { return static_cast<int>(handle); }
+int fd(std::intptr_t handle) {
+  return static_cast<int>(handle);
+}
 
 // The open did not wait; reads and writes on the file do.
 void makeBlocking(int descriptor) {
@@ -87,7 +90,9 @@ FileIdentity SaveStateFile::identity() const {
   return FileIdentity{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size)};
 }
 
-void SaveStateFile::closeHandle(Handle handle) noexcept { ::close(static_cast<int>(handle)); }
+void SaveStateFile::closeHandle(Handle handle) noexcept {
+  ::close(static_cast<int>(handle));
+}
 
 std::size_t SaveStateFile::readAt(std::size_t offset, std::span<std::uint8_t> into) const {
   for (;;) {
@@ -113,8 +118,9 @@ std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
   if (!S_ISREG(status.st_mode)) return oldSize;
   // Under `ulimit -f` the bytes past the limit cannot be written; find that out before the first
   // field byte changes, not halfway through the save (file-size signal ignored: EFBIG).
-  rlimit limit {};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < size) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      limit.rlim_cur < size) {
     failWithErrno(EFBIG);
   }
   if (oldSize >= size) return oldSize;

@@ -16,8 +16,12 @@ constexpr std::size_t longestName = 4096;
 // Another program may read, write, rename over and delete the file while the editor has it open.
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE asHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-std::intptr_t asInteger(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+HANDLE asHandle(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+std::intptr_t asInteger(HANDLE handle) {
+  return reinterpret_cast<std::intptr_t>(handle);
+}
 
 // The name as Windows takes it: UTF-16, made absolute, with the \\?\ prefix when it is longer
 // than the old limit of 260 characters (which the prefix lifts).
@@ -36,10 +40,13 @@ std::wstring systemName(std::string_view name) {
 }
 
 HANDLE openWith(const std::wstring& name, DWORD access, DWORD disposition) {
-  return CreateFileW(name.c_str(), access, shareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(name.c_str(), access, shareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
-bool refusesAccess(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT; }
+bool refusesAccess(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+}
 
 OVERLAPPED at(std::size_t offset) {
   OVERLAPPED position{};
@@ -52,7 +59,8 @@ OVERLAPPED at(std::size_t offset) {
 
 SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
   if (name.empty()) throw Failure(message::badFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos || name.size() > longestName) throw Failure(message::badFileName);
+  if (name.find('\0') != std::string_view::npos || name.size() > longestName)
+    throw Failure(message::badFileName);
   const std::wstring path = systemName(name);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -85,18 +93,23 @@ bool SaveStateFile::missing(std::string_view name) {
 
 FileIdentity SaveStateFile::identity() const {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(asHandle(handle_), &information)) failWithWindowsError(GetLastError());
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
-                      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow};
+  if (!GetFileInformationByHandle(asHandle(handle_), &information))
+    failWithWindowsError(GetLastError());
+  return FileIdentity{
+      information.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow};
 }
 
-void SaveStateFile::closeHandle(Handle handle) noexcept { CloseHandle(asHandle(handle)); }
+void SaveStateFile::closeHandle(Handle handle) noexcept {
+  CloseHandle(asHandle(handle));
+}
 
 std::size_t SaveStateFile::readAt(std::size_t offset, std::span<std::uint8_t> into) const {
   OVERLAPPED position = at(offset);
   DWORD got = 0;
-  if (ReadFile(asHandle(handle_), into.data(), static_cast<DWORD>(into.size()), &got, &position)) return got;
+  if (ReadFile(asHandle(handle_), into.data(), static_cast<DWORD>(into.size()), &got, &position))
+    return got;
   const DWORD error = GetLastError();
   if (error == ERROR_HANDLE_EOF) return 0;
   failWithWindowsError(error);
@@ -105,7 +118,8 @@ std::size_t SaveStateFile::readAt(std::size_t offset, std::span<std::uint8_t> in
 std::size_t SaveStateFile::writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
   OVERLAPPED position = at(offset);
   DWORD put = 0;
-  if (!WriteFile(asHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &put, &position)) {
+  if (!WriteFile(asHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &put,
+                 &position)) {
     failWithWindowsError(GetLastError());
   }
   if (put == 0) throw Failure(message::deviceIoError);

@@ -48,7 +48,9 @@ static_assert([] {
   return true;
 }());
 
-constexpr const FieldLayout& layoutOf(Field field) { return saveStateLayout[static_cast<std::size_t>(field)]; }
+constexpr const FieldLayout& layoutOf(Field field) {
+  return saveStateLayout[static_cast<std::size_t>(field)];
+}
 
 // The first byte of a field of a member: for names the first character, for items item slot 1.
 constexpr std::size_t offsetOf(Field field, MemberSlot slot) {

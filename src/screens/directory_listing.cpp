@@ -7,7 +7,9 @@ namespace questmoor {
 namespace {
 
 // Display columns, so that every cell starts on the 18-column grid whatever a name holds.
-std::size_t widthOf(const std::string& text) { return textWidth(text); }
+std::size_t widthOf(const std::string& text) {
+  return textWidth(text);
+}
 
 std::string padded(std::string text, std::size_t width) {
   const std::size_t length = widthOf(text);

@@ -71,7 +71,8 @@ void pickClass(Editor& editor, MemberSlot slot) {
   }
   ListCursor cursor(classCount, classCount);
   // Esc too is ignored: the picker has no cancel (undo on the sheet takes a choice back).
-  runSelection(console, cursor, {classCursorColumn, [](int line) { return line + 1; }, {}, HelpTopic::classPicker},
+  runSelection(console, cursor,
+               {classCursorColumn, [](int line) { return line + 1; }, {}, HelpTopic::classPicker},
                [](const Key& key) { return key.is(KeyName::enter); });
   editor.party.member(slot).sexClass = static_cast<std::uint8_t>(cursor.selected());
 }
@@ -113,9 +114,12 @@ void pickItem(Editor& editor, MemberSlot slot, int itemSlot) {
   };
   ListCursor cursor(itemCount, itemListLines);
   drawWindow(cursor);
-  runSelection(console, cursor, {itemCursorColumn, [](int line) { return itemListRow + line; }, redrawWindow, HelpTopic::itemPicker},
+  runSelection(console, cursor,
+               {itemCursorColumn, [](int line) { return itemListRow + line; }, redrawWindow,
+                HelpTopic::itemPicker},
                [](const Key& key) { return key.is(KeyName::enter); });
-  editor.party.member(slot).items[static_cast<std::size_t>(itemSlot - 1)] = static_cast<std::uint8_t>(cursor.selected());
+  editor.party.member(slot).items[static_cast<std::size_t>(itemSlot - 1)] =
+      static_cast<std::uint8_t>(cursor.selected());
 }
 
 }  // namespace questmoor

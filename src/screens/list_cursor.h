@@ -14,7 +14,9 @@ class ListCursor {
 
   // A list of count entries showing window of them at a time (count: the whole list shows).
   constexpr ListCursor(int count, int window, int selected = 0)
-      : count_(count), window_(std::min(window, count)), selected_(std::clamp(selected, 0, count - 1)) {
+      : count_(count),
+        window_(std::min(window, count)),
+        selected_(std::clamp(selected, 0, count - 1)) {
     top_ = std::clamp(selected_ - window_ + 1, 0, count_ - window_);
   }
 
@@ -24,13 +26,28 @@ class ListCursor {
     const int oldSelected = selected_;
     const int oldTop = top_;
     switch (key.name) {
-      case KeyName::up: selected_ -= 1; break;
-      case KeyName::down: selected_ += 1; break;
-      case KeyName::home: selected_ = 0; break;
-      case KeyName::end: selected_ = count_ - 1; break;
-      case KeyName::pageUp: selected_ -= window_; top_ -= window_; break;
-      case KeyName::pageDown: selected_ += window_; top_ += window_; break;
-      default: return Change::none;
+      case KeyName::up:
+        selected_ -= 1;
+        break;
+      case KeyName::down:
+        selected_ += 1;
+        break;
+      case KeyName::home:
+        selected_ = 0;
+        break;
+      case KeyName::end:
+        selected_ = count_ - 1;
+        break;
+      case KeyName::pageUp:
+        selected_ -= window_;
+        top_ -= window_;
+        break;
+      case KeyName::pageDown:
+        selected_ += window_;
+        top_ += window_;
+        break;
+      default:
+        return Change::none;
     }
     selected_ = std::clamp(selected_, 0, count_ - 1);
     top_ = std::clamp(top_, 0, count_ - window_);

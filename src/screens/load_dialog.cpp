@@ -16,7 +16,8 @@ void listFiles(Console& console) {
     const std::string cell = listingCell(entry);
     const int width = static_cast<int>(textWidth(cell));
     const ScreenModel& screen = console.screen();
-    if (screen.column() != 1 && screen.column() + width - 1 > screenColumns) console.print("", LineEnd::yes);
+    if (screen.column() != 1 && screen.column() + width - 1 > screenColumns)
+      console.print("", LineEnd::yes);
     console.print(cell);
   }
   if (console.screen().column() != 1) console.print("", LineEnd::yes);
@@ -29,7 +30,8 @@ void listFiles(Console& console) {
 void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
   try {
     editor.saveState = OpenSaveState::load(
-        name, editor.party, from == LoadFrom::commandLine ? Creation::refuseMissing : Creation::createMissing);
+        name, editor.party,
+        from == LoadFrom::commandLine ? Creation::refuseMissing : Creation::createMissing);
   } catch (const Failure& failure) {
     // The report on the screen is gone with the screen: whoever named the file, or runs the
     // editor from a script, finds the reason on standard error too.

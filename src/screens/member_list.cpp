@@ -23,12 +23,14 @@ void drawMemberList(Editor& editor) {
 
 void runMemberList(Editor& editor) {
   MemberSlot& slot = editor.state.currentSlot;
-  const SelectionLook look{cursorColumn, [](int line) { return firstMemberRow + line; }, {}, HelpTopic::memberList};
+  const SelectionLook look{
+      cursorColumn, [](int line) { return firstMemberRow + line; }, {}, HelpTopic::memberList};
   for (;;) {
     drawMemberList(editor);
     ListCursor cursor(slotCount, slotCount, slot - firstSlot);
-    const Key key = runSelection(editor.console, cursor, look,
-                                 [](const Key& k) { return k.is(KeyName::enter) || k.is(KeyName::escape); });
+    const Key key = runSelection(editor.console, cursor, look, [](const Key& k) {
+      return k.is(KeyName::enter) || k.is(KeyName::escape);
+    });
     slot = firstSlot + cursor.selected();
     if (key.is(KeyName::escape)) return;
     showSheet(editor, slot);

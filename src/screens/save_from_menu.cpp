@@ -36,7 +36,8 @@ void saveFromMenu(Editor& editor) {
         editor.lastSaveFailed = true;
         console.moveTo(messageRow, messageColumn);
         console.print(changedOnDiskText);
-        console.reportToLog(saveState.name() + ": the file has changed on disk since it was loaded; not saved");
+        console.reportToLog(saveState.name() +
+                            ": the file has changed on disk since it was loaded; not saved");
         return;
       }
       if (!confirmSaveOverChangedFile(console)) return;  // nothing written, every edit kept

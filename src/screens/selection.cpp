@@ -26,7 +26,8 @@ Key runSelection(Console& console, ListCursor& cursor, const SelectionLook& look
         console.moveTo(oldRow, look.glyphColumn);
         console.print(" ");
         break;
-      case ListCursor::Change::none: break;
+      case ListCursor::Change::none:
+        break;
     }
   }
 }

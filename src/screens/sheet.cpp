@@ -26,11 +26,19 @@ std::string classText(std::uint8_t code) {
 void editRow(Editor& editor, MemberSlot slot, const SheetRow& row) {
   const SheetValue before = sheetValue(editor, slot, row);
   switch (row.kind) {
-    case FieldKind::name: editName(editor, slot); break;
+    case FieldKind::name:
+      editName(editor, slot);
+      break;
     case FieldKind::number:
-    case FieldKind::gold: editNumber(editor, slot, row); break;
-    case FieldKind::item: pickItem(editor, slot, itemSlotOf(row.row)); break;
-    case FieldKind::sexClass: pickClass(editor, slot); break;
+    case FieldKind::gold:
+      editNumber(editor, slot, row);
+      break;
+    case FieldKind::item:
+      pickItem(editor, slot, itemSlotOf(row.row));
+      break;
+    case FieldKind::sexClass:
+      pickClass(editor, slot);
+      break;
   }
   SheetValue after = sheetValue(editor, slot, row);
   if (after != before) editor.state.history.record(slot, {row.row, before, std::move(after)});
@@ -72,7 +80,8 @@ void showSheet(Editor& editor, MemberSlot slot) {
         const int itemSlot = itemSlotOf(row.row);
         console.printNumber(itemSlot);
         console.print(":");
-        console.print(itemLabel(member.items[static_cast<std::size_t>(itemSlot - 1)]), LineEnd::yes);
+        console.print(itemLabel(member.items[static_cast<std::size_t>(itemSlot - 1)]),
+                      LineEnd::yes);
         break;
       }
     }
@@ -81,9 +90,11 @@ void showSheet(Editor& editor, MemberSlot slot) {
 
 void runEditMenu(Editor& editor, MemberSlot slot) {
   ListCursor cursor(sheetRowCount, sheetRowCount, firstEditRow - firstSheetRow);
-  const SelectionLook look{editCursorColumn, [](int line) { return firstSheetRow + line; }, {}, HelpTopic::editMenu};
+  const SelectionLook look{
+      editCursorColumn, [](int line) { return firstSheetRow + line; }, {}, HelpTopic::editMenu};
   const auto ends = [](const Key& key) {
-    return key.is(KeyName::escape) || key.is(KeyName::enter) || key.isCharacter(U'u') || key.isCharacter(U'U');
+    return key.is(KeyName::escape) || key.is(KeyName::enter) || key.isCharacter(U'u') ||
+           key.isCharacter(U'U');
   };
   for (;;) {
     const Key key = runSelection(editor.console, cursor, look, ends);

@@ -30,7 +30,8 @@ class SheetHistory {
   // the field still holds what the change set: the gold may have been changed since on another
   // sheet). It is taken from the history, and the ones after it that were no longer in effect
   // are dropped. Nothing when no change is left.
-  std::optional<SheetChange> takeLatest(MemberSlot slot, const std::function<bool(const SheetChange&)>& inEffect) {
+  std::optional<SheetChange> takeLatest(MemberSlot slot,
+                                        const std::function<bool(const SheetChange&)>& inEffect) {
     auto& changes = changesOf(slot);
     while (!changes.empty()) {
       SheetChange change = std::move(changes.back());
@@ -41,7 +42,9 @@ class SheetHistory {
   }
 
  private:
-  std::vector<SheetChange>& changesOf(MemberSlot slot) { return changes_.at(static_cast<std::size_t>(slot - firstSlot)); }
+  std::vector<SheetChange>& changesOf(MemberSlot slot) {
+    return changes_.at(static_cast<std::size_t>(slot - firstSlot));
+  }
   std::array<std::vector<SheetChange>, lastSlot - firstSlot + 1> changes_;
 };
 

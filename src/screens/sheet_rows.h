@@ -42,7 +42,8 @@ inline constexpr std::array<SheetRow, lastSheetRow - firstSheetRow + 1> sheetRow
       {14, "Group Gold  :", FieldKind::gold, {}, 65536},
   }};
   for (int row = firstItemRow; row <= lastSheetRow; ++row) {
-    rows[static_cast<std::size_t>(row - firstSheetRow)] = {row, "Item Slot", FieldKind::item, {}, 0};
+    rows[static_cast<std::size_t>(row - firstSheetRow)] = {
+        row, "Item Slot", FieldKind::item, {}, 0};
   }
   return rows;
 }();
@@ -55,9 +56,13 @@ static_assert([] {
   return true;
 }());
 
-constexpr const SheetRow& sheetRow(int row) { return sheetRows.at(static_cast<std::size_t>(row - firstSheetRow)); }
+constexpr const SheetRow& sheetRow(int row) {
+  return sheetRows.at(static_cast<std::size_t>(row - firstSheetRow));
+}
 
 // Item slot 1..8 shown on an item row.
-constexpr int itemSlotOf(int row) { return row - firstItemRow + 1; }
+constexpr int itemSlotOf(int row) {
+  return row - firstItemRow + 1;
+}
 
 }  // namespace questmoor

@@ -16,6 +16,8 @@ inline constexpr std::array<std::string_view, classCount> classNames{
 };
 
 // The label of a code 0-15.
-constexpr std::string_view classLabel(int code) { return classNames.at(static_cast<std::size_t>(code)); }
+constexpr std::string_view classLabel(int code) {
+  return classNames.at(static_cast<std::size_t>(code));
+}
 
 }  // namespace questmoor

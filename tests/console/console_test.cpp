@@ -98,8 +98,8 @@ TEST(Console, AnswerAtItsCapIsRefusedNeverCut) {
   };
   const Case cases[] = {
       {std::string(254, 'q'), typedAnswerCap, false, 0},
-      {std::string(255, 'q'), typedAnswerCap, true, 0},     // fills the cap: may have been cut
-      {std::string(300, 'q'), typedAnswerCap, true, 1},     // one bell for the whole burst
+      {std::string(255, 'q'), typedAnswerCap, true, 0},  // fills the cap: may have been cut
+      {std::string(300, 'q'), typedAnswerCap, true, 1},  // one bell for the whole burst
       {std::string(5000, 'p'), pathAnswerCap, true, 1},
       {std::string(4095, 'p'), pathAnswerCap, false, 0},
       {std::string(1400, 'q') + "\b\b", typedAnswerCap, true, 1},  // dropped keys are not undone
@@ -107,7 +107,8 @@ TEST(Console, AnswerAtItsCapIsRefusedNeverCut) {
   for (const auto& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.typed.size() << " typed, cap " << k.cap.characters);
     ConsoleOn c;
-    for (const char ch : k.typed) c.terminal.press(ch == '\b' ? key::backspace : characterKey(static_cast<char32_t>(ch)));
+    for (const char ch : k.typed)
+      c.terminal.press(ch == '\b' ? key::backspace : characterKey(static_cast<char32_t>(ch)));
     c.terminal.press(key::enter);
     c.console.moveTo(24, 1);
     const auto answer = c.console.readLine("", k.cap);
@@ -136,9 +137,9 @@ TEST(Console, TypedAnswerTakesBadBytesAsQuestionMarksAndBackspacesWhatIsSeen) {
   c.terminal.press(key::invalid);
   c.terminal.press("日本");
   c.terminal.press(key::backspace);  // removes 本, two columns
-  c.terminal.press("e\u0301");        // e and a combining acute: one character on the screen
+  c.terminal.press("e\u0301");       // e and a combining acute: one character on the screen
   c.terminal.press(key::backspace);  // removes both
-  c.terminal.press("\u0301");         // a mark goes on the character before it, 日
+  c.terminal.press("\u0301");        // a mark goes on the character before it, 日
   c.terminal.press(key::enter);
   c.console.moveTo(2, 1);
   const auto answer = c.console.readLine("");

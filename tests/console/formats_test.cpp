@@ -13,10 +13,18 @@ TEST(NumberFormat, SignDigitsExponentAndTrailingSpace) {
     std::string text;
   };
   const Case cases[] = {
-      {12, " 12 "},           {255, " 255 "},        {0, " 0 "},
-      {-3, "-3 "},            {0.5, " .5 "},         {-0.25, "-.25 "},
-      {9999999, " 9999999 "}, {10000000, " 1E+07 "}, {16777215, " 1.677722E+07 "},
-      {65535, " 65535 "},     {1.5, " 1.5 "},        {123456789012.0, " 1.234568E+11 "},
+      {12, " 12 "},
+      {255, " 255 "},
+      {0, " 0 "},
+      {-3, "-3 "},
+      {0.5, " .5 "},
+      {-0.25, "-.25 "},
+      {9999999, " 9999999 "},
+      {10000000, " 1E+07 "},
+      {16777215, " 1.677722E+07 "},
+      {65535, " 65535 "},
+      {1.5, " 1.5 "},
+      {123456789012.0, " 1.234568E+11 "},
       {0.00001, " 1E-05 "},
   };
   for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value), c.text) << c.value;
@@ -49,13 +57,26 @@ TEST(AnswerParser, NumberAnswers) {
     double value;
   };
   const Case cases[] = {
-      {"255", Kind::number, 255},   {"  99  ", Kind::number, 99},   {"", Kind::number, 0},
-      {"   ", Kind::number, 0},     {"-5", Kind::number, -5},       {"+7", Kind::number, 7},
-      {"1.5", Kind::number, 1.5},   {".5", Kind::number, 0.5},      {"1E3", Kind::number, 1000},
-      {"2d2", Kind::number, 200},   {"12,", Kind::number, 12},      {"abc", Kind::redo, 0},
-      {"1x2", Kind::redo, 0},       {"1 2", Kind::redo, 0},         {"1,2", Kind::redo, 0},
-      {"-", Kind::redo, 0},         {".", Kind::redo, 0},           {"\"5\"", Kind::redo, 0},
-      {"1e999", Kind::overflow, 0}, {"-1e400", Kind::overflow, 0},
+      {"255", Kind::number, 255},
+      {"  99  ", Kind::number, 99},
+      {"", Kind::number, 0},
+      {"   ", Kind::number, 0},
+      {"-5", Kind::number, -5},
+      {"+7", Kind::number, 7},
+      {"1.5", Kind::number, 1.5},
+      {".5", Kind::number, 0.5},
+      {"1E3", Kind::number, 1000},
+      {"2d2", Kind::number, 200},
+      {"12,", Kind::number, 12},
+      {"abc", Kind::redo, 0},
+      {"1x2", Kind::redo, 0},
+      {"1 2", Kind::redo, 0},
+      {"1,2", Kind::redo, 0},
+      {"-", Kind::redo, 0},
+      {".", Kind::redo, 0},
+      {"\"5\"", Kind::redo, 0},
+      {"1e999", Kind::overflow, 0},
+      {"-1e400", Kind::overflow, 0},
       {std::string(400, '9'), Kind::overflow, 0},
   };
   for (const auto& c : cases) {
@@ -76,11 +97,11 @@ TEST(AnswerParser, WholeNumbersAreTheDigitsTyped) {
     bool whole;
   };
   const Case cases[] = {
-      {"255", true},        {"255.000", true},     {"255.00000000000001", false},
-      {"2.55E2", true},     {"2.555E2", false},    {"25500E-2", true},
-      {"25501E-2", false},  {"1E-400", false},     {"0.000", true},
-      {"", true},           {"-0", true},          {"9999999.0000000000000001", false},
-      {".5", false},        {"5D0", true},
+      {"255", true},       {"255.000", true},  {"255.00000000000001", false},
+      {"2.55E2", true},    {"2.555E2", false}, {"25500E-2", true},
+      {"25501E-2", false}, {"1E-400", false},  {"0.000", true},
+      {"", true},          {"-0", true},       {"9999999.0000000000000001", false},
+      {".5", false},       {"5D0", true},
   };
   for (const auto& c : cases) {
     const NumberAnswer answer = parseNumberAnswer(c.line);

@@ -23,7 +23,9 @@ std::vector<Key> decode(std::vector<std::string> chunks) {
   return keys;
 }
 
-Key c(char32_t character) { return characterKey(character); }
+Key c(char32_t character) {
+  return characterKey(character);
+}
 
 // What a terminal sends that is no key: each is one ignored key, whole, whatever bytes it holds,
 // and the key after it is a key again.
@@ -52,7 +54,10 @@ TEST(KeyDecoder, TerminalReportsAndStringsAreOneIgnoredKey) {
     SCOPED_TRACE(c.what);
     auto chunks = c.chunks;
     chunks.back() += "x";
-    EXPECT_EQ(decode(chunks), (std::vector<Key>{c.what.starts_with("an SGR") || c.what.starts_with("focus") ? function : ignored, characterKey('x')}));
+    EXPECT_EQ(decode(chunks),
+              (std::vector<Key>{
+                  c.what.starts_with("an SGR") || c.what.starts_with("focus") ? function : ignored,
+                  characterKey('x')}));
   }
   // A string whose end never comes is dropped whole once the wait is over, not read as keys.
   EXPECT_EQ(decode({"\x1B]0;4444"}), std::vector<Key>{ignored});
@@ -81,25 +86,35 @@ TEST(KeyDecoder, KnownSequences) {
       {{"\x1B[", "A"}, {up}},  // a sequence split between reads
       {{"\x1B[5", "~"}, {pageUp}},
       {{"\x1B"}, {escape}},
-      {{"\x1B" "1"}, {escape, c('1')}},
+      {{"\x1B"
+        "1"},
+       {escape, c('1')}},
       {{"\x1B\x1B"}, {escape, escape}},
       {{"\x1B[15~x"}, {function, c('x')}},  // F5 is a key that does nothing
-      {{"\x1BOP\x1B[11~\x1B[[A"}, {help, help, help}},  // F1 as xterm, rxvt and the Linux console send it
+      {{"\x1BOP\x1B[11~\x1B[[A"},
+       {help, help, help}},  // F1 as xterm, rxvt and the Linux console send it
       {{std::string("\0;", 2)}, {help}},
-      {{"\x1B[[B1"}, {function, c('1')}},  // the Linux console's F2: never Esc, '[' and letters
+      {{"\x1B[[B1"}, {function, c('1')}},    // the Linux console's F2: never Esc, '[' and letters
       {{"\x1B[1;5C4"}, {function, c('4')}},  // Ctrl-Right too, never Esc and letters
       {{std::string("\0X1", 3)}, {function, c('1')}},
       {{"\x7F\b"}, {backspace, backspace}},
       {{"\xC3\xA9"}, {c(U'\u00E9')}},
       {{"\xC3", "\xA9"}, {c(U'\u00E9')}},
-      {{"\xE2\x98\xBC" "a"}, {c(U'\u263C'), c('a')}},
+      {{"\xE2\x98\xBC"
+        "a"},
+       {c(U'\u263C'), c('a')}},
       // A byte that starts no character is one invalid key and hides nothing after it.
-      {{"\xFF" "a"}, {invalid, c('a')}},
-      {{"\xE9" "ab"}, {invalid, c('a'), c('b')}},
+      {{"\xFF"
+        "a"},
+       {invalid, c('a')}},
+      {{"\xE9"
+        "ab"},
+       {invalid, c('a'), c('b')}},
       {{"\xE9\xE9\xE9\r"}, {invalid, invalid, invalid, enter}},
       {{"\xE2\x98"}, {invalid, invalid}},  // cut short by the end of input
   };
-  for (const auto& c : cases) EXPECT_EQ(decode(c.chunks), c.keys) << ::testing::PrintToString(c.chunks);
+  for (const auto& c : cases)
+    EXPECT_EQ(decode(c.chunks), c.keys) << ::testing::PrintToString(c.chunks);
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsOnlyUntilSettled) {
@@ -116,9 +131,9 @@ TEST(KeyDecoder, LoneEscapeWaitsOnlyUntilSettled) {
 TEST(KeyDecoder, SequencesOfTheTerminalsOwn) {
   KeyDecoder decoder;
   decoder.addSequence("\x1B[[A", KeyName::function);  // F1 on the Linux console
-  decoder.addSequence("\x1B[[", KeyName::home);        // a shorter one that the longer one wins over
+  decoder.addSequence("\x1B[[", KeyName::home);       // a shorter one that the longer one wins over
   decoder.addSequence("\x1BOw", KeyName::end);
-  decoder.addSequence("x", KeyName::up);               // not an Esc sequence: ignored
+  decoder.addSequence("x", KeyName::up);  // not an Esc sequence: ignored
   decoder.feed("\x1B[[");
   EXPECT_EQ(decoder.next(false), std::nullopt) << "may still become F1";
   decoder.feed("Ax\x1BOw");
@@ -134,7 +149,8 @@ TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {
     const char* value;  // nullptr: not set
     long milliseconds;
   };
-  const Case cases[] = {{nullptr, 25}, {"100", 100}, {"0", 0}, {"abc", 25}, {"-5", 25}, {"10x", 25}};
+  const Case cases[] = {{nullptr, 25}, {"100", 100}, {"0", 0},
+                        {"abc", 25},   {"-5", 25},   {"10x", 25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value ? c.value : "(unset)");
     testing::setEnvironment("ESCDELAY", c.value);

@@ -32,10 +32,11 @@ TEST(CellDiff, OnlyWhatChangedAndOneCursorMoveIsTwoCells) {
   const auto move = diff.changes(list, 1, 25);
   ASSERT_EQ(move, (std::vector<CellRun>{{6, 25, 25}, {7, 25, 25}}));
   std::size_t cells = 0;
-  for (const CellRun& run : move) cells += static_cast<std::size_t>(run.lastColumn - run.firstColumn + 1);
+  for (const CellRun& run : move)
+    cells += static_cast<std::size_t>(run.lastColumn - run.firstColumn + 1);
   // A console cell (CHAR_INFO) is 4 bytes: one UTF-16 unit and the attribute.
-  std::printf("     one cursor move in the member list: %zu runs, %zu cells, %zu bytes of cells\n", move.size(),
-              cells, cells * 4);
+  std::printf("     one cursor move in the member list: %zu runs, %zu cells, %zu bytes of cells\n",
+              move.size(), cells, cells * 4);
   EXPECT_LE(cells * 4, 12u);
   diff.cleared();
   EXPECT_EQ(diff.changes(list, 1, 25).size(), 12u) << "blanked (a resize): every row again";
@@ -61,14 +62,24 @@ TEST(ConsoleKeys, VirtualKeysAndCharactersAsTypedKeys) {
     std::vector<Key> keys;
   };
   const Case cases[] = {
-      {"arrows", {{0x26, 0, 0}, {0x28, 0, 0}, {0x25, 0, 0}, {0x27, 0, 0}}, {key::up, key::down, key::left, key::right}},
-      {"page keys", {{0x24, 0, 0}, {0x23, 0, 0}, {0x21, 0, 0}, {0x22, 0, 0}}, {key::home, key::end, key::pageUp, key::pageDown}},
-      {"Enter, Esc, Backspace", {{0x0D, u'\r', 0}, {0x1B, 0x1B, 0}, {0x08, 0x08, 0}}, {key::enter, key::escape, key::backspace}},
+      {"arrows",
+       {{0x26, 0, 0}, {0x28, 0, 0}, {0x25, 0, 0}, {0x27, 0, 0}},
+       {key::up, key::down, key::left, key::right}},
+      {"page keys",
+       {{0x24, 0, 0}, {0x23, 0, 0}, {0x21, 0, 0}, {0x22, 0, 0}},
+       {key::home, key::end, key::pageUp, key::pageDown}},
+      {"Enter, Esc, Backspace",
+       {{0x0D, u'\r', 0}, {0x1B, 0x1B, 0}, {0x08, 0x08, 0}},
+       {key::enter, key::escape, key::backspace}},
       {"F1 and F5", {{0x70, 0, 0}, {0x74, 0, 0}}, {key::help, key::function}},
-      {"a letter and a digit", {{0x41, u'a', 0}, {0x34, u'4', 0}}, {characterKey(U'a'), characterKey(U'4')}},
+      {"a letter and a digit",
+       {{0x41, u'a', 0}, {0x34, u'4', 0}},
+       {characterKey(U'a'), characterKey(U'4')}},
       {"Shift alone is no key", {{0x10, 0, 0x10}}, {}},
       {"AltGr types a character", {{0x45, u'\u20AC', 0x0009}}, {characterKey(U'\u20AC')}},
-      {"a character outside the BMP, in two halves", {{0, 0xD83D, 0}, {0, 0xDE00, 0}}, {characterKey(U'\U0001F600')}},
+      {"a character outside the BMP, in two halves",
+       {{0, 0xD83D, 0}, {0, 0xDE00, 0}},
+       {characterKey(U'\U0001F600')}},
       {"a lone low half", {{0, 0xDE00, 0}}, {key::invalid}},
   };
   for (const auto& c : cases) {

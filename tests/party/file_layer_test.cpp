@@ -42,7 +42,8 @@ TEST(FileLayer, OpenFailuresCarryTheirMessages) {
       {dir.file(std::string(5000, 'a')).string(), Creation::createMissing, "Bad file name"},
       {std::string("a\0b", 3), Creation::createMissing, "Bad file name"},
   };
-  for (const auto& c : cases) EXPECT_EQ(openFailure(c.name, c.creation), c.text) << c.name.substr(0, 60);
+  for (const auto& c : cases)
+    EXPECT_EQ(openFailure(c.name, c.creation), c.text) << c.name.substr(0, 60);
   EXPECT_FALSE(std::filesystem::exists(dir.file("absent.sav"))) << "a refused name is not created";
 }
 
@@ -64,14 +65,17 @@ TEST(FileLayer, PositionedWritesLengtheningAndCuttingBack) {
   writeBytes(path, {1, 2, 3, 4, 5});
   SaveStateFile file = SaveStateFile::open(path.string());
   file.write(1, std::vector<std::uint8_t>{9, 9});
-  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5})) << "only the bytes written changed";
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}))
+      << "only the bytes written changed";
   EXPECT_EQ(file.makeRoomFor(8), 5u) << "the size it had";
-  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5, 0, 0, 0})) << "lengthened with zeros";
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5, 0, 0, 0}))
+      << "lengthened with zeros";
   EXPECT_EQ(file.makeRoomFor(3), 8u) << "a longer file is left as it is";
   file.truncateTo(5);
   EXPECT_EQ(std::filesystem::file_size(path), 5u);
   file.allocate(0, 5);
-  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5})) << "taking the blocks changes no byte";
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}))
+      << "taking the blocks changes no byte";
   file.sync();
   EXPECT_EQ(file.forReadBack().readExisting(0, 5), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}));
 }
@@ -84,7 +88,11 @@ TEST(FileLayer, IdentityTellsTheSameFileFromOneRenamedOverIt) {
   };
   const Case cases[] = {
       {"opened again", [](const auto&) {}, true},
-      {"rewritten in place", [](const auto& p) { writeBytes(p, {7, 7, 7}); }, true},
+      {"rewritten in place",
+       [](const auto& p) {
+         writeBytes(p, {7, 7, 7});
+       },
+       true},
       {"a new file renamed over it",
        [](const auto& p) {
          writeBytes(p.string() + ".new", {1, 2, 3});

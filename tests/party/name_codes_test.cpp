@@ -55,8 +55,10 @@ TEST(NameCodes, Sanitize) {
       {"ab09!(),", "ab09!(),"},
       {"-?.'xyzq", "-?.'xyzq"},
       {"A B", "A B     "},
-      {"Jos\xC3\xA9" "e", "Jos e   "},     // e with acute: one character, one space
-      {"\xE2\x98\xBCok", " ok     "},     // a three-byte character is one position
+      {"Jos\xC3\xA9"
+       "e",
+       "Jos e   "},                    // e with acute: one character, one space
+      {"\xE2\x98\xBCok", " ok     "},  // a three-byte character is one position
       {"abcdefghij", "abcdefgh"},
       {"", "        "},
   };

@@ -32,15 +32,41 @@ TEST(OpenSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
   const Case cases[] = {
       {"nothing happens", [](const auto&) {}, true},
       {"a byte outside the fields is rewritten",
-       [](const auto& p) { auto b = readBytes(p); b[238] ^= 1; writeBytes(p, b); }, true},
-      {"the file grows", [](const auto& p) { auto b = readBytes(p); b.push_back(1); writeBytes(p, b); }, true},
+       [](const auto& p) {
+         auto b = readBytes(p);
+         b[238] ^= 1;
+         writeBytes(p, b);
+       },
+       true},
+      {"the file grows",
+       [](const auto& p) {
+         auto b = readBytes(p);
+         b.push_back(1);
+         writeBytes(p, b);
+       },
+       true},
       {"a new file is renamed over it",
-       [](const auto& p) { writeBytes(p.string() + ".new", pattern(1)); std::filesystem::rename(p.string() + ".new", p); }, false},
+       [](const auto& p) {
+         writeBytes(p.string() + ".new", pattern(1));
+         std::filesystem::rename(p.string() + ".new", p);
+       },
+       false},
       {"a field byte is rewritten in place",
-       [](const auto& p) { auto b = readBytes(p); b[offsetOf(Field::luck, 9)] ^= 1; writeBytes(p, b); }, false},
+       [](const auto& p) {
+         auto b = readBytes(p);
+         b[offsetOf(Field::luck, 9)] ^= 1;
+         writeBytes(p, b);
+       },
+       false},
       {"the gold is rewritten in place",
-       [](const auto& p) { auto b = readBytes(p); b[goldOffset + 1] ^= 1; writeBytes(p, b); }, false},
-      {"the file is truncated", [](const auto& p) { std::filesystem::resize_file(p, 9000); }, false},
+       [](const auto& p) {
+         auto b = readBytes(p);
+         b[goldOffset + 1] ^= 1;
+         writeBytes(p, b);
+       },
+       false},
+      {"the file is truncated", [](const auto& p) { std::filesystem::resize_file(p, 9000); },
+       false},
       {"the file is deleted", [](const auto& p) { std::filesystem::remove(p); }, false},
   };
   for (const auto& c : cases) {
@@ -63,7 +89,8 @@ TEST(OpenSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
   OpenSaveState state = OpenSaveState::load(path.string(), party);
   party.member(6).strength = 200;
   state.save(party);
-  EXPECT_TRUE(state.unchangedOnDisk()) << "the file grew to the last field, and holds what was saved";
+  EXPECT_TRUE(state.unchangedOnDisk())
+      << "the file grew to the last field, and holds what was saved";
   party.member(6).strength = 201;
   EXPECT_TRUE(state.unchangedOnDisk()) << "an edit in memory is not a change on disk";
 }

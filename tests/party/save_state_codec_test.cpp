@@ -6,7 +6,6 @@
 #include <random>
 
 #include "common/failure.h"
-
 #include "party/save_state_layout.h"
 #include "support/temp_dir.h"
 
@@ -44,20 +43,20 @@ Loaded loadFile(const std::filesystem::path& path) {
 TEST(LoadSaveState, ReadsEveryKindOfFieldFromBothBlocks) {
   TempDir dir;
   Bytes bytes(10174, 0);
-  put(bytes, 10012, {0xE7, 0x03});              // slot 1 current HP 999
-  put(bytes, 10022, {0xFF, 0xFF});              // slot 2 maximum HP 65535
-  put(bytes, 10032, {0x00, 0x80});              // slot 3 current MP 32768
-  put(bytes, 10052, {0x7F, 0x96, 0x98});        // slot 1 experience 9999999
-  put(bytes, 10055, {0x00, 0x80, 0x00});        // slot 2 experience 32768
-  put(bytes, 451, {0xFF, 0xFF, 0xFF});          // slot 12 experience 16777215
-  put(bytes, 9991, {17});                       // slot 4 strength
-  put(bytes, 230, {200});                       // slot 5 strength
-  put(bytes, 295, {23});                        // slot 10 sex/class, a code without a label
-  put(bytes, 538, {0x26, 0x19, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F});  // slot 7 "Bo"
-  put(bytes, 10076, {0x25, 0, 0, 0, 0, 0, 0, 0});                      // slot 1 "A"
-  put(bytes, 10084, {0x25, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F}); // slot 2 "A" + 7 spaces
-  put(bytes, 674, {1, 9, 127, 128, 205, 254, 255, 0});                 // slot 12 items
-  put(bytes, 10172, {0x00, 0x80});                                     // gold 32768
+  put(bytes, 10012, {0xE7, 0x03});        // slot 1 current HP 999
+  put(bytes, 10022, {0xFF, 0xFF});        // slot 2 maximum HP 65535
+  put(bytes, 10032, {0x00, 0x80});        // slot 3 current MP 32768
+  put(bytes, 10052, {0x7F, 0x96, 0x98});  // slot 1 experience 9999999
+  put(bytes, 10055, {0x00, 0x80, 0x00});  // slot 2 experience 32768
+  put(bytes, 451, {0xFF, 0xFF, 0xFF});    // slot 12 experience 16777215
+  put(bytes, 9991, {17});                 // slot 4 strength
+  put(bytes, 230, {200});                 // slot 5 strength
+  put(bytes, 295, {23});                  // slot 10 sex/class, a code without a label
+  put(bytes, 538, {0x26, 0x19, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F});    // slot 7 "Bo"
+  put(bytes, 10076, {0x25, 0, 0, 0, 0, 0, 0, 0});                       // slot 1 "A"
+  put(bytes, 10084, {0x25, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F});  // slot 2 "A" + 7 spaces
+  put(bytes, 674, {1, 9, 127, 128, 205, 254, 255, 0});                  // slot 12 items
+  put(bytes, 10172, {0x00, 0x80});                                      // gold 32768
   writeBytes(dir.file("game.sav"), bytes);
 
   const Loaded loaded = loadFile(dir.file("game.sav"));
@@ -74,7 +73,8 @@ TEST(LoadSaveState, ReadsEveryKindOfFieldFromBothBlocks) {
   EXPECT_EQ(party.member(7).name, "Bo      ");
   EXPECT_EQ(party.member(1).name, "A");
   EXPECT_EQ(party.member(2).name, "A       ");
-  EXPECT_EQ(party.member(12).items, (std::array<std::uint8_t, 8>{1, 9, 127, 128, 205, 254, 255, 0}));
+  EXPECT_EQ(party.member(12).items,
+            (std::array<std::uint8_t, 8>{1, 9, 127, 128, 205, 254, 255, 0}));
   EXPECT_EQ(party.gold, 32768);
   EXPECT_EQ(party.member(3).name, "");
 }

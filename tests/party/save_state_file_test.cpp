@@ -2,8 +2,8 @@
 // user without root's rights, a full disk, and the devices that refuse or swallow writes.
 #include "party/save_state_file.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,7 +52,8 @@ std::string saveAsUnprivileged(const std::filesystem::path& path) {
   std::string result;
   char buffer[128];
   ssize_t got = 0;
-  while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(got));
+  while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    result.append(buffer, static_cast<std::size_t>(got));
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -70,12 +71,14 @@ TEST(SaveStateFile, ReadOnlyFileLoadsButRefusesTheSave) {
 }
 
 // Loads a file, edits the strength of the given slots and saves; the failure's text, or "saved".
-std::string editAndSave(const std::filesystem::path& path, std::initializer_list<MemberSlot> slots) {
+std::string editAndSave(const std::filesystem::path& path,
+                        std::initializer_list<MemberSlot> slots) {
   try {
     SaveStateFile file = SaveStateFile::open(path.string());
     Party party;
     loadSaveState(file, party);
-    for (const MemberSlot slot : slots) party.member(slot).strength = static_cast<std::uint8_t>(slot + 90);
+    for (const MemberSlot slot : slots)
+      party.member(slot).strength = static_cast<std::uint8_t>(slot + 90);
     writeSaveState(file, party);
   } catch (const Failure& failure) {
     return std::string(failure.text());

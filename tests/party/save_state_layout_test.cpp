@@ -14,14 +14,15 @@ struct OffsetCase {
 
 TEST(SaveStateLayout, WorkedOffsets) {
   const OffsetCase cases[] = {
-      {Field::currentHp, 1, 10012},  {Field::maximumMp, 4, 10042}, {Field::experience, 5, 430},
-      {Field::name, 12, 578},        {Field::items, 12, 674},      {Field::strength, 4, 9991},
-      {Field::strength, 5, 230},     {Field::currentMp, 6, 356},   {Field::experience, 2, 10055},
-      {Field::experience, 12, 451},  {Field::name, 7, 538},        {Field::sexClass, 1, 10008},
-      {Field::items, 1, 10108},      {Field::name, 1, 10076},      {Field::vitality, 12, 285},
+      {Field::currentHp, 1, 10012}, {Field::maximumMp, 4, 10042}, {Field::experience, 5, 430},
+      {Field::name, 12, 578},       {Field::items, 12, 674},      {Field::strength, 4, 9991},
+      {Field::strength, 5, 230},    {Field::currentMp, 6, 356},   {Field::experience, 2, 10055},
+      {Field::experience, 12, 451}, {Field::name, 7, 538},        {Field::sexClass, 1, 10008},
+      {Field::items, 1, 10108},     {Field::name, 1, 10076},      {Field::vitality, 12, 285},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "field " << static_cast<int>(c.field) << ", slot " << c.slot);
+    SCOPED_TRACE(::testing::Message()
+                 << "field " << static_cast<int>(c.field) << ", slot " << c.slot);
     EXPECT_EQ(offsetOf(c.field, c.slot), c.offset)
         << "field " << static_cast<int>(c.field) << " slot " << c.slot;
   }
@@ -57,8 +58,8 @@ TEST(SaveStateLayout, EveryTableCoversItsSpan) {
 TEST(SaveStateLayout, FieldBytesFormFewRunsThatNeverTouchTheGaps) {
   const std::vector<ByteRun> exact = fieldRuns(0);
   // Gaps that belong to the file and must never be written.
-  for (const std::size_t gap : {238u, 241u, 302u, 305u, 394u, 429u, 10044u, 10051u, 10064u,
-                                10075u, 10140u, 10171u}) {
+  for (const std::size_t gap :
+       {238u, 241u, 302u, 305u, 394u, 429u, 10044u, 10051u, 10064u, 10075u, 10140u, 10171u}) {
     for (const auto& run : exact) {
       EXPECT_FALSE(gap >= run.offset && gap < run.end()) << "gap byte " << gap << " is written";
     }

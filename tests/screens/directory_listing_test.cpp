@@ -33,7 +33,7 @@ TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
       {"longername", true, "longername  <DIR> "},
       {"a much longer folder", true, "a much longer folder          <DIR> "},
       {".hidden", false, ".hidden .         "},
-      {"日本.sav", false, "日本    .sav      "},     // two wide characters: four columns
+      {"日本.sav", false, "日本    .sav      "},           // two wide characters: four columns
       {"e\u0301.sav", false, "e\u0301       .sav      "},  // a combining mark takes no column
   };
   for (const auto& c : cases) {
@@ -48,15 +48,18 @@ TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
 TEST(DirectoryListing, ListsTheFolderFourToARowThenFreeSpace) {
   EditorHarness h;
   std::filesystem::remove(h.savePath);
-  for (const char* name : {"b.sav", "a.sav", "c.sav", "d.sav", "e.sav"}) testing::writeBytes(h.dir.file(name), {});
+  for (const char* name : {"b.sav", "a.sav", "c.sav", "d.sav", "e.sav"})
+    testing::writeBytes(h.dir.file(name), {});
   std::filesystem::create_directory(h.dir.file("old"));
   const testing::WorkingDirectory inside(h.dir.path());
   h.press("1");
   EXPECT_EQ(h.run(), ExitStatus::failureReport);  // the keys run out at the prompt
   const ScreenModel& screen = h.frame(1);
   EXPECT_EQ(screen.rowText(1), std::filesystem::canonical(h.dir.path()).string());
-  EXPECT_EQ(screen.rowText(2), ".           <DIR> ..          <DIR> a       .sav      b       .sav");
-  EXPECT_EQ(screen.rowText(3), "c       .sav      d       .sav      e       .sav      old     .   <DIR>");
+  EXPECT_EQ(screen.rowText(2),
+            ".           <DIR> ..          <DIR> a       .sav      b       .sav");
+  EXPECT_EQ(screen.rowText(3),
+            "c       .sav      d       .sav      e       .sav      old     .   <DIR>");
   EXPECT_TRUE(screen.rowText(4).ends_with(" Bytes free")) << screen.rowText(4);
   EXPECT_EQ(screen.rowText(5), "Load what file?");
 }
@@ -66,7 +69,8 @@ TEST(DirectoryListing, WideNamesKeepTheGrid) {
   EditorHarness h;
   std::filesystem::remove(h.savePath);
   // UTF-8 names as such (a plain string would be the ANSI code page on Windows).
-  for (const char8_t* name : {u8"日本.sav", u8"日本x.sav"}) testing::writeBytes(h.dir.path() / name, {});
+  for (const char8_t* name : {u8"日本.sav", u8"日本x.sav"})
+    testing::writeBytes(h.dir.path() / name, {});
   const testing::WorkingDirectory inside(h.dir.path());
   h.press("1");
   h.run();
@@ -74,7 +78,8 @@ TEST(DirectoryListing, WideNamesKeepTheGrid) {
   // The cell after the wide name starts at column 55, on the grid.
   EXPECT_EQ(screen.cell(2, 37).character, U'日');
   EXPECT_EQ(screen.cell(2, 55).character, U'日');
-  EXPECT_EQ(screen.rowText(2), ".           <DIR> ..          <DIR> 日本    .sav      日本x   .sav");
+  EXPECT_EQ(screen.rowText(2),
+            ".           <DIR> ..          <DIR> 日本    .sav      日本x   .sav");
   setlocale(LC_CTYPE, "C");
 }
 

@@ -12,16 +12,16 @@ std::vector<std::uint8_t> fixtureSaveState() {
   };
   // Slot 1 "Brannoc" + space: a hero with some of everything.
   put(10076, {38, 28, 11, 24, 24, 25, 13, 63});
-  put(9988, {12});           // strength
-  put(9992, {34});           // agility
-  put(9996, {56});           // intelligence
-  put(10000, {7});           // luck
-  put(10004, {99});          // vitality
-  put(10008, {0});           // M Hero
-  put(10012, {0xE7, 0x03});  // current HP 999
-  put(10028, {0x10, 0x00});  // current MP 16
-  put(10020, {0xE8, 0x03});  // maximum HP 1000
-  put(10036, {0x20, 0x00});  // maximum MP 32
+  put(9988, {12});                 // strength
+  put(9992, {34});                 // agility
+  put(9996, {56});                 // intelligence
+  put(10000, {7});                 // luck
+  put(10004, {99});                // vitality
+  put(10008, {0});                 // M Hero
+  put(10012, {0xE7, 0x03});        // current HP 999
+  put(10028, {0x10, 0x00});        // current MP 16
+  put(10020, {0xE8, 0x03});        // maximum HP 1000
+  put(10036, {0x20, 0x00});        // maximum MP 32
   put(10052, {0x7F, 0x96, 0x98});  // experience 9999999
   put(10108, {1, 6, 255, 128, 77, 255, 255, 255});
   // Slot 7 "Mara", a female sage.
@@ -46,7 +46,9 @@ void EditorHarness::openSheet(MemberSlot slot) {
   press(key::enter);
 }
 
-std::string rowText(const ScreenModel& screen, int row) { return screen.rowText(row); }
+std::string rowText(const ScreenModel& screen, int row) {
+  return screen.rowText(row);
+}
 
 std::string textAt(const ScreenModel& screen, int row, int column) {
   const std::vector<char32_t> characters = decodeUtf8(screen.rowText(row));

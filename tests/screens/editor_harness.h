@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/key.h"
-#include "support/scripted_terminal.h"
 #include "screens/editor.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 namespace questmoor::testing {
@@ -26,7 +26,10 @@ struct EditorHarness {
   void press(Key key, int times = 1) { terminal.press(key, times); }
   void press(std::string_view text) { terminal.press(text); }
   void typeLine(std::string_view text) { terminal.typeLine(text); }
-  void load() { press("1"); typeLine(savePath); }
+  void load() {
+    press("1");
+    typeLine(savePath);
+  }
   // Load, open the member list and the sheet of a slot.
   void openSheet(MemberSlot slot);
   ExitStatus run() { return editor.run(); }

@@ -38,7 +38,8 @@ TEST(NameEditor, AsksAgainForTooLongThenSanitizes) {
   EXPECT_EQ(textAt(h.frame(again), 6, 35), "?") << "asked again at the same place";
   EXPECT_EQ(h.frame(again).row(), 6);
   EXPECT_EQ(h.editor.party.member(7).name, "Ann     ");
-  EXPECT_EQ(textAt(h.frame(back), 2, 5), glyph + " Name > > > >:Ann") << "sheet redrawn, cursor kept";
+  EXPECT_EQ(textAt(h.frame(back), 2, 5), glyph + " Name > > > >:Ann")
+      << "sheet redrawn, cursor kept";
 }
 
 TEST(NameEditor, EmptyAnswerIsAskedAgainAndShortNamesArePadded) {
@@ -80,11 +81,16 @@ TEST(NumberEditor, LimitsByRowAndRefusals) {
     EXPECT_EQ(textAt(h.frame(last), 6, 38), c.limitText) << "asked again at the same place";
     const NumberField field = [&] {
       switch (c.row) {
-        case 4: return NumberField::strength;
-        case 8: return NumberField::vitality;
-        case 9: return NumberField::currentHp;
-        case 12: return NumberField::maximumMp;
-        default: return NumberField::experience;
+        case 4:
+          return NumberField::strength;
+        case 8:
+          return NumberField::vitality;
+        case 9:
+          return NumberField::currentHp;
+        case 12:
+          return NumberField::maximumMp;
+        default:
+          return NumberField::experience;
       }
     }();
     EXPECT_EQ(fieldValue(h.editor.party.member(7), field), c.value) << "row " << c.row;
@@ -140,9 +146,9 @@ TEST(ItemPicker, ScrollsOneLineAtATimeAndReachesEveryCode) {
     std::string firstLine;  // the label on list line 1 when Enter is pressed
   };
   const Case cases[] = {
-      {0, 3, 0, "Cypress stick"},  // Up at the top does nothing
-      {9, 0, 9, "Club"},           // p = 9, top = 1
-      {300, 0, 255, "@Silver Orb"},   // the last window, 247-255
+      {0, 3, 0, "Cypress stick"},    // Up at the top does nothing
+      {9, 0, 9, "Club"},             // p = 9, top = 1
+      {300, 0, 255, "@Silver Orb"},  // the last window, 247-255
       {300, 8, 247, "@Silver Orb"},
       {300, 9, 246, "@Rainbow Drop"},  // Up on line 1 scrolls back
   };

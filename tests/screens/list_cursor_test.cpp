@@ -13,7 +13,9 @@ struct Position {
   bool operator==(const Position&) const = default;
 };
 
-void PrintTo(const Position& p, std::ostream* out) { *out << "{selected " << p.selected << ", top " << p.top << "}"; }
+void PrintTo(const Position& p, std::ostream* out) {
+  *out << "{selected " << p.selected << ", top " << p.top << "}";
+}
 
 Position after(ListCursor cursor, const std::vector<Key>& keys) {
   for (const Key& key : keys) cursor.apply(key);
@@ -27,12 +29,12 @@ TEST(ListCursor, KeysInAListThatDoesNotScroll) {
     Position expected;
   };
   const Case cases[] = {
-      {{up}, {0, 0}},                          // no wrap-around at the top
+      {{up}, {0, 0}},  // no wrap-around at the top
       {{down, down, down}, {3, 0}},
       {{end}, {11, 0}},
-      {{end, down}, {11, 0}},                  // nor at the bottom
+      {{end, down}, {11, 0}},  // nor at the bottom
       {{end, home}, {0, 0}},
-      {{pageDown}, {11, 0}},                   // the whole list is one page: End
+      {{pageDown}, {11, 0}},  // the whole list is one page: End
       {{end, pageUp}, {0, 0}},
       {{down, left, right, function, invalid, characterKey('x')}, {1, 0}},  // other keys do nothing
   };
@@ -52,13 +54,13 @@ TEST(ListCursor, KeysInTheScrollingItemList) {
     Position expected;
   };
   const Case cases[] = {
-      {nineDowns, {9, 1}},                     // Down 9 times: the cursor on line 9, one line scrolled
+      {nineDowns, {9, 1}},  // Down 9 times: the cursor on line 9, one line scrolled
       {{down, down, up}, {1, 0}},
-      {{end}, {255, 247}},                     // the last window ends at "nothing"
+      {{end}, {255, 247}},  // the last window ends at "nothing"
       {{end, up, up}, {253, 247}},
       {{end, home}, {0, 0}},
       {{pageDown}, {9, 9}},
-      {{down, down, pageDown}, {11, 9}},       // the cursor keeps its line
+      {{down, down, pageDown}, {11, 9}},  // the cursor keeps its line
       {{pageDown, pageDown, pageUp}, {9, 9}},
       {{pageUp}, {0, 0}},
       {{end, pageDown}, {255, 247}},

@@ -26,13 +26,18 @@ TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
     int colour;
   };
   const Item items[] = {
-      {3, 15, "Questmoor Savestate Editor", 9}, {4, 23, std::string(creditLine), 14},
-      {7, 28, "1 Load", 15}, {8, 28, "2 Save", 8}, {9, 28, "3 Edit", 8}, {10, 28, "4 Exit", 15},
+      {3, 15, "Questmoor Savestate Editor", 9},
+      {4, 23, std::string(creditLine), 14},
+      {7, 28, "1 Load", 15},
+      {8, 28, "2 Save", 8},
+      {9, 28, "3 Edit", 8},
+      {10, 28, "4 Exit", 15},
   };
   for (const auto& item : items) {
     SCOPED_TRACE(item.text);
     EXPECT_EQ(textAt(menu, item.row, item.column), item.text);
-    EXPECT_EQ(rowText(menu, item.row).size(), static_cast<std::size_t>(item.column - 1) + item.text.size());
+    EXPECT_EQ(rowText(menu, item.row).size(),
+              static_cast<std::size_t>(item.column - 1) + item.text.size());
     EXPECT_EQ(menu.cell(item.row, item.column).colour, item.colour) << item.text;
   }
   // The goodbye stays as the last screen.
@@ -123,9 +128,9 @@ TEST(MemberList, ShowsTheNamesAndKeepsTheCursorBetweenVisits) {
   h.load();
   h.press("3");
   const std::size_t listStart = h.mark();
-  h.press(key::up);          // already at slot 1
-  h.press(key::down, 11);    // to slot 12
-  h.press(key::down, 2);     // stays
+  h.press(key::up);        // already at slot 1
+  h.press(key::down, 11);  // to slot 12
+  h.press(key::down, 2);   // stays
   h.press(key::escape);
   h.press("3");
   h.press(key::escape);
@@ -150,7 +155,8 @@ TEST(Editor, KeysRunningOutEndWithInputPastEndOfFile) {
   EXPECT_EQ(editor.run(), ExitStatus::failureReport);
   EXPECT_TRUE(script.finished());
   bool found = false;
-  for (int row = 1; row <= 25; ++row) found |= script.finalScreen().rowText(row) == "Input past end of file";
+  for (int row = 1; row <= 25; ++row)
+    found |= script.finalScreen().rowText(row) == "Input past end of file";
   EXPECT_TRUE(found);
 }
 

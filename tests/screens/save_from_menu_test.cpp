@@ -45,8 +45,10 @@ TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
     EXPECT_EQ(textAt(asked, 15, 15), "The file has changed on disk since it was loaded.");
     EXPECT_EQ(textAt(asked, 16, 15), "Press Y to save over it, any other key to go back.");
     const auto after = readBytes(h.savePath);
-    EXPECT_EQ(after[goldOffset], answer == 'y' ? 0xD2 : 0x11) << "the party's gold, only when saved over";
-    EXPECT_EQ(after[offsetOf(Field::strength, 1)], answer == 'y' ? 77 : testing::fixtureSaveState()[offsetOf(Field::strength, 1)]);
+    EXPECT_EQ(after[goldOffset], answer == 'y' ? 0xD2 : 0x11)
+        << "the party's gold, only when saved over";
+    EXPECT_EQ(after[offsetOf(Field::strength, 1)],
+              answer == 'y' ? 77 : testing::fixtureSaveState()[offsetOf(Field::strength, 1)]);
     if (answer == 'y') {
       EXPECT_EQ(textAt(h.frame(question + 1), 15, 15), "Save complete! press  buttons!");
     }

@@ -20,21 +20,31 @@ TEST(Sheet, ShowsEveryFieldOfTheMember) {
   h.run();
   const ScreenModel& sheet = h.frame(sheetFrame);
   const std::pair<int, std::string> rows[] = {
-      {2, "Name > > > >:Brannoc"},          {3, "Sex/Class   :M Hero"},
-      {4, "Strength    : 12"},              {5, "Agility     : 34"},
-      {6, "Intelligence: 56"},              {7, "Luck        : 7"},
-      {8, "Vitality    : 99"},              {9, "Current HP  : 999"},
-      {10, "Current MP  : 16"},             {11, "Maximum HP  : 1000"},
-      {12, "Maximum MP  : 32"},             {13, "Experience  : 9999999"},
-      {14, "Group Gold  : 1234"},           {15, "Item Slot 1 :Club"},
-      {16, "Item Slot 2 :Broad Sword"},     {17, "Item Slot 3 :nothing"},
-      {18, "Item Slot 4 :@Cypress stick"},  {19, "Item Slot 5 :'empty somthing'"},
+      {2, "Name > > > >:Brannoc"},
+      {3, "Sex/Class   :M Hero"},
+      {4, "Strength    : 12"},
+      {5, "Agility     : 34"},
+      {6, "Intelligence: 56"},
+      {7, "Luck        : 7"},
+      {8, "Vitality    : 99"},
+      {9, "Current HP  : 999"},
+      {10, "Current MP  : 16"},
+      {11, "Maximum HP  : 1000"},
+      {12, "Maximum MP  : 32"},
+      {13, "Experience  : 9999999"},
+      {14, "Group Gold  : 1234"},
+      {15, "Item Slot 1 :Club"},
+      {16, "Item Slot 2 :Broad Sword"},
+      {17, "Item Slot 3 :nothing"},
+      {18, "Item Slot 4 :@Cypress stick"},
+      {19, "Item Slot 5 :'empty somthing'"},
       {22, "Item Slot 8 :nothing"},
   };
   for (const auto& [row, text] : rows) EXPECT_EQ(textAt(sheet, row, 7), text) << "row " << row;
   EXPECT_EQ(rowText(sheet, 1), "");
   EXPECT_EQ(rowText(sheet, 23), "");
-  EXPECT_EQ(textAt(sheet, 3, 1), "    " + glyph + " Sex/Class   :M Hero") << "cursor starts on row 3";
+  EXPECT_EQ(textAt(sheet, 3, 1), "    " + glyph + " Sex/Class   :M Hero")
+      << "cursor starts on row 3";
 }
 
 TEST(Sheet, ClassCodeWithoutALabelShowsItsNumber) {
@@ -56,7 +66,8 @@ TEST(EditMenu, CursorStaysWithinRowsTwoToTwentyTwo) {
   h.press("4");
   ASSERT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(textAt(h.frame(sheetFrame + 1), 2, 5), glyph + " Name > > > >:Mara");
-  EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 2, 5), glyph + " Name > > > >:Mara") << "not above row 2";
+  EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 2, 5), glyph + " Name > > > >:Mara")
+      << "not above row 2";
   EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 3, 5), "  Sex/Class   :F Sage");
   const ScreenModel& bottom = h.frame(sheetFrame + 34);
   EXPECT_EQ(textAt(bottom, 22, 5), glyph + " Item Slot 8 :Cypress stick") << "not below row 22";

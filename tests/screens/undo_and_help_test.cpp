@@ -41,9 +41,11 @@ TEST(Undo, TakesBackEachChangeInTurnAndMovesTheCursorToIt) {
   EXPECT_EQ(mara.name, "Mara    ");
   EXPECT_EQ(mara.strength, 40);
   EXPECT_EQ(mara.items[0], testing::fixtureSaveState()[offsetOf(Field::items, 7)]);
-  EXPECT_EQ(textAt(h.frame(afterUndo[0]), 15, 5), glyph + " Item Slot 1 :Cypress stick") << "the item came back first";
+  EXPECT_EQ(textAt(h.frame(afterUndo[0]), 15, 5), glyph + " Item Slot 1 :Cypress stick")
+      << "the item came back first";
   EXPECT_EQ(textAt(h.frame(afterUndo[1]), 2, 5), glyph + " Name > > > >:Mara");
-  EXPECT_EQ(textAt(h.frame(afterUndo[1]), 15, 5), "  Item Slot 1 :Cypress stick") << "one glyph only";
+  EXPECT_EQ(textAt(h.frame(afterUndo[1]), 15, 5), "  Item Slot 1 :Cypress stick")
+      << "one glyph only";
   EXPECT_EQ(textAt(h.frame(afterUndo[2]), 4, 5), glyph + " Strength    : 40");
   EXPECT_EQ(h.frame(afterUndo[3]), h.frame(afterUndo[2])) << "nothing left: nothing changes";
   EXPECT_EQ(h.terminal.bells(), 1) << "but it beeps";
@@ -65,7 +67,8 @@ TEST(Undo, LastsThroughLeavingTheSheetAndASave) {
   h.press("x");
   h.press("4");
   EXPECT_EQ(h.run(), ExitStatus::done);
-  EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState()) << "the undo after the save was saved too";
+  EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState())
+      << "the undo after the save was saved too";
 }
 
 // The gold is shared: a change of it on this sheet is undone only while the gold still holds it.
@@ -89,7 +92,8 @@ TEST(Undo, TheGoldOnlyWhileTheChangeIsStillInEffect) {
   h.press(key::enter);
   h.press("u");
   h.run();
-  EXPECT_EQ(textAt(h.frame(onSlot1), 14, 7), "Group Gold  : 200") << "slot 7 changed it since: not undone on slot 1";
+  EXPECT_EQ(textAt(h.frame(onSlot1), 14, 7), "Group Gold  : 200")
+      << "slot 7 changed it since: not undone on slot 1";
   EXPECT_EQ(h.terminal.bells(), 1);
   EXPECT_EQ(h.editor.party.gold, 100) << "slot 7's own change is undone there";
 }
@@ -102,10 +106,33 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
   };
   const Case cases[] = {
       {"main menu", [](EditorHarness&) {}, "On the main menu:"},
-      {"member list", [](EditorHarness& h) { h.load(); h.press("3"); h.press(key::down, 2); }, "In the member list:"},
-      {"edit menu", [](EditorHarness& h) { h.openSheet(7); h.press(key::down, 5); }, "On a member's sheet:"},
-      {"class picker", [](EditorHarness& h) { h.openSheet(7); h.press(key::enter); h.press(key::down, 4); }, "In the list of classes:"},
-      {"item picker", [](EditorHarness& h) { h.openSheet(7); enterRow(h, 3, 16); h.press(key::down, 12); }, "In the list of items:"},
+      {"member list",
+       [](EditorHarness& h) {
+         h.load();
+         h.press("3");
+         h.press(key::down, 2);
+       },
+       "In the member list:"},
+      {"edit menu",
+       [](EditorHarness& h) {
+         h.openSheet(7);
+         h.press(key::down, 5);
+       },
+       "On a member's sheet:"},
+      {"class picker",
+       [](EditorHarness& h) {
+         h.openSheet(7);
+         h.press(key::enter);
+         h.press(key::down, 4);
+       },
+       "In the list of classes:"},
+      {"item picker",
+       [](EditorHarness& h) {
+         h.openSheet(7);
+         enterRow(h, 3, 16);
+         h.press(key::down, 12);
+       },
+       "In the list of items:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -127,7 +154,8 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
       if (textAt(shown, row, 5) == "On every screen:") everywhere = row;
     }
     ASSERT_GT(everywhere, 4);
-    EXPECT_EQ(textAt(shown, everywhere + 7, 7), "u          undo the last change on a member's sheet");
+    EXPECT_EQ(textAt(shown, everywhere + 7, 7),
+              "u          undo the last change on a member's sheet");
     EXPECT_EQ(shown.rowText(25), "") << "the help fits 80x24";
     EXPECT_EQ(h.frame(after), h.frame(before)) << "every cell and the cursor as they were";
   }

@@ -25,7 +25,9 @@ class ScriptedTerminal : public Terminal {
   void typeLine(std::string_view text);
   // Runs action when key number index (from 0) is taken, before the editor acts on it: another
   // program at work while the editor runs.
-  void onKeyTaken(std::size_t index, std::function<void()> action) { actions_[index] = std::move(action); }
+  void onKeyTaken(std::size_t index, std::function<void()> action) {
+    actions_[index] = std::move(action);
+  }
   // Keep a copy of the screen each time a key is waited for (off for long fuzzed runs).
   void recordFrames(bool on) { recordFrames_ = on; }
 

@@ -17,16 +17,16 @@ namespace questmoor::testing {
 TempDir::TempDir() {
   std::random_device random;
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-    const auto candidate = std::filesystem::temp_directory_path() / ("questmoor-test-" + std::to_string(random()));
+    const auto candidate =
+        std::filesystem::temp_directory_path() / ("questmoor-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) path_ = candidate;
   }
   if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
   // Readable by an unprivileged user, for the tests that drop root's rights.
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all |
-                                          std::filesystem::perms::group_read |
-                                          std::filesystem::perms::group_exec |
-                                          std::filesystem::perms::others_read |
-                                          std::filesystem::perms::others_exec);
+  std::filesystem::permissions(
+      path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                 std::filesystem::perms::others_exec);
 }
 
 TempDir::~TempDir() {
@@ -44,7 +44,8 @@ WorkingDirectory::~WorkingDirectory() {
   std::filesystem::current_path(previous_, ignored);
 }
 
-ScratchDisk::ScratchDisk(const std::filesystem::path& mountPoint, [[maybe_unused]] const std::string& size)
+ScratchDisk::ScratchDisk(const std::filesystem::path& mountPoint,
+                         [[maybe_unused]] const std::string& size)
     : mountPoint_(mountPoint) {
   std::filesystem::create_directories(mountPoint_);
 #ifndef _WIN32
@@ -86,7 +87,8 @@ void setEnvironment(const char* name, const char* value) {
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write fixture " + file.string());
 }
 

@@ -21,10 +21,18 @@ TEST(Labels, Items) {
     std::string_view label;
   };
   const Case cases[] = {
-      {0, "Cypress stick"},    {1, "Club"},           {9, "Iron Claw"},
-      {24, "Falchon Sword"},   {43, "Fightting Suit"}, {77, "'empty somthing'"},
-      {110, "Sailors Thigh Bone"}, {116, "Spiders Web"}, {127, "Sword Horned"},
-      {128, "@Cypress stick"}, {205, "@'empty somthing'"}, {254, "@Black Raven"},
+      {0, "Cypress stick"},
+      {1, "Club"},
+      {9, "Iron Claw"},
+      {24, "Falchon Sword"},
+      {43, "Fightting Suit"},
+      {77, "'empty somthing'"},
+      {110, "Sailors Thigh Bone"},
+      {116, "Spiders Web"},
+      {127, "Sword Horned"},
+      {128, "@Cypress stick"},
+      {205, "@'empty somthing'"},
+      {254, "@Black Raven"},
       {255, "nothing"},
   };
   for (const auto& c : cases) EXPECT_EQ(itemLabel(c.code), c.label) << c.code;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     done = MoveFileExA(argv[2], argv[3], MOVEFILE_REPLACE_EXISTING);
   } else if (verb == "write" && argc == 5) {
     // No sharing at all: this fails while any other program holds the file open.
-    const HANDLE file = CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA(argv[2], GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       OVERLAPPED at{};
       at.Offset = static_cast<DWORD>(std::strtoul(argv[3], nullptr, 10));
