@@ -140,8 +140,8 @@ case_file_size_limit_on_the_screen() {
   wait_for "Disk full"
   check "the editor shows Disk full and keeps running" grep -qF "Your changes are kept" <<<"$(screen_text)"
   keys x 4
-  check "Exit ends with 74, the terminal restored" \
-    bash -c 'grep -qF "EXIT=74" <<<"$(tmux -S "$0" capture-pane -p -t ed)" && test "$(tmux -S "$0" display-message -p -t ed "#{alternate_on}")" = 0' "$socket"
+  check "Exit ends with 74" wait_for "EXIT=74"
+  check "the terminal is restored" test "$(tm display-message -p -t ed "#{alternate_on}")" = 0
   check "the file is untouched" cmp game.sav original.sav
 }
 
