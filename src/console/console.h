@@ -33,7 +33,7 @@ class Console {
 
   void clearScreen() { screen_.clear(); }
   void moveTo(int row, int column) { screen_.moveTo(row, column); }
-  void setColour(int colour) { screen_.setColour(colour); }
+  void setColour(Colour colour) { screen_.setColour(colour); }
   void print(std::string_view text, LineEnd end = LineEnd::no);
   void printNumber(double value, LineEnd end = LineEnd::no);
   void tabTo(int column);

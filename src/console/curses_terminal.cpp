@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ constexpr std::array<short, 8> cursesBase{COLOR_BLACK, COLOR_BLUE,    COLOR_GREE
 
 // The colour most cells are drawn in: it is ncurses' pair 0, so an update that ends in it needs
 // no reset of the attributes (22 bytes on every cursor move otherwise).
-constexpr int mainColour = 15;
+constexpr Colour mainColour = Colour::brightWhite;
 
 struct KeyCapability {
   const char* name;
@@ -79,9 +80,9 @@ struct CursesTerminal::State {
   DescriptorInput input{STDIN_FILENO, KeyboardMode::asItIs};
   KeyboardReader keyboard{input};
   SCREEN* screen = nullptr;
-  std::array<attr_t, 16> attributes{};
-  std::array<short, 16> pairs{};
-  std::array<short, 16> foregrounds{};  // the curses colour of each palette colour
+  std::array<attr_t, paletteSize> attributes{};
+  std::array<short, paletteSize> pairs{};
+  std::array<short, paletteSize> foregrounds{};  // the curses colour of each palette colour
   // NO_COLOR set (to anything but nothing): drawn as on a terminal without colours.
   bool colours = false;
   bool sixteenColours = false;
@@ -92,25 +93,27 @@ struct CursesTerminal::State {
   std::vector<std::string> logLines;
 
   void setUpColours() {
-    for (std::size_t c = 0; c < 16; ++c)
-      attributes[c] = c == 8 ? A_DIM : c >= 9 ? A_BOLD : A_NORMAL;
+    constexpr std::size_t darkGrey = paletteIndex(Colour::darkGrey);
+    constexpr std::size_t lightGrey = paletteIndex(Colour::lightGrey);
+    for (std::size_t c = 0; c < paletteSize; ++c) {
+      attributes[c] = c == darkGrey ? A_DIM : c > darkGrey ? A_BOLD : A_NORMAL;
+    }
     colours = has_colors() && !noColourAsked();
     if (!colours) return;
     start_color();
     sixteenColours = COLORS >= 16 && COLOR_PAIRS >= 17;
     // Eight colours: bright ones are bold, and dark grey is a dim white that stays visible (a
     // colour of 8 or more would draw black on black there).
-    const int pairZero = sixteenColours ? mainColour : 7;
-    for (std::size_t c = 0; c < 16; ++c) {
+    const std::size_t pairZero = sixteenColours ? paletteIndex(mainColour) : lightGrey;
+    for (std::size_t c = 0; c < paletteSize; ++c) {
       const short base = cursesBase[c & 7];
-      foregrounds[c] = sixteenColours ? static_cast<short>(base + (c >= 8 ? 8 : 0))
-                                      : (c == 8 ? COLOR_WHITE : base);
+      foregrounds[c] = sixteenColours ? static_cast<short>(base + (c >= darkGrey ? 8 : 0))
+                                      : (c == darkGrey ? COLOR_WHITE : base);
       if (sixteenColours) attributes[c] = A_NORMAL;
     }
-    assume_default_colors(foregrounds[static_cast<std::size_t>(pairZero)], COLOR_BLACK);
-    for (std::size_t c = 0; c < 16; ++c) {
-      if (static_cast<int>(c) == pairZero || (!sixteenColours && foregrounds[c] == foregrounds[7]))
-        continue;
+    assume_default_colors(foregrounds[pairZero], COLOR_BLACK);
+    for (std::size_t c = 0; c < paletteSize; ++c) {
+      if (c == pairZero || (!sixteenColours && foregrounds[c] == foregrounds[lightGrey])) continue;
       const auto pair = static_cast<short>(c + 1);
       init_pair(pair, foregrounds[c], COLOR_BLACK);
       pairs[c] = pair;
@@ -131,7 +134,8 @@ struct CursesTerminal::State {
       }
     }
     cchar_t out{};
-    setcchar(&out, text.data(), attributes[cell.colour & 15], pairs[cell.colour & 15], nullptr);
+    setcchar(&out, text.data(), attributes[paletteIndex(cell.colour)],
+             pairs[paletteIndex(cell.colour)], nullptr);
     return out;
   }
 
@@ -195,17 +199,19 @@ struct CursesTerminal::State {
     while (lastRow > 0 && model.rowText(lastRow).empty()) --lastRow;
     for (int row = 1; row <= lastRow; ++row) {
       std::string text;
-      int current = -1;
+      std::optional<Colour> current;
       const std::size_t width = model.rowText(row).size();
       for (int column = 1; column <= screenColumns && width > 0; ++column) {
         const Cell& cell = model.cell(row, column);
         if (cell.character == Cell::rightHalf) continue;
         if (!setForeground.empty() && cell.character != U' ' && cell.colour != current) {
-          if (current != -1) text += reset;
+          if (current) text += reset;
           current = cell.colour;
-          text += tiparm(setForeground.c_str(), static_cast<int>(foregrounds[cell.colour & 15]));
+          text += tiparm(setForeground.c_str(),
+                         static_cast<int>(foregrounds[paletteIndex(cell.colour)]));
           if (!setBackground.empty()) text += tiparm(setBackground.c_str(), COLOR_BLACK);
-          if (!sixteenColours && cell.colour >= 9) text += bold;
+          if (!sixteenColours && isBright(cell.colour) && cell.colour != Colour::darkGrey)
+            text += bold;
         }
         char32_t character = cell.character;
         if (character >= 0x80 && !glyphShown) character = character == U'\u263C' ? U'*' : U'?';
@@ -217,7 +223,7 @@ struct CursesTerminal::State {
         }
       }
       while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (current != -1) text += reset;
+      if (current) text += reset;
       std::fputs(text.c_str(), stdout);
       std::fputc('\n', stdout);
     }

@@ -2,6 +2,7 @@
 #include "console/key.h"
 
 #include <array>
+#include <iomanip>
 #include <string_view>
 
 #include "common/utf8.h"
@@ -16,7 +17,13 @@ std::ostream& operator<<(std::ostream& out, const Key& key) {
   if (!key.isCharacter()) return out << names[static_cast<std::size_t>(key.name)];
   if (key.character >= 0x20 && key.character < 0x7F)
     return out << '\'' << static_cast<char>(key.character) << '\'';
-  return out << "U+" << std::hex << static_cast<std::uint32_t>(key.character) << std::dec;
+  const auto flags = out.flags();
+  const auto fill = out.fill('0');
+  out << "U+" << std::hex << std::uppercase << std::setw(4)
+      << static_cast<std::uint32_t>(key.character);
+  out.flags(flags);
+  out.fill(fill);
+  return out;
 }
 
 }  // namespace questmoor

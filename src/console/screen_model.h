@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/palette.h"
+
 namespace questmoor {
 
 inline constexpr int screenRows = 25;
@@ -17,7 +19,7 @@ struct Cell {
   static constexpr std::size_t maximumMarks = 2;
 
   char32_t character = U' ';
-  std::uint8_t colour = 7;
+  Colour colour = Colour::lightGrey;
   // Combining and zero-width characters drawn on this cell; they take no cell of their own.
   std::array<char32_t, maximumMarks> marks{};
   bool operator==(const Cell&) const = default;
@@ -33,7 +35,7 @@ class ScreenModel {
  public:
   void clear();
   void moveTo(int row, int column);
-  void setColour(int colour) { colour_ = static_cast<std::uint8_t>(colour & 15); }
+  void setColour(Colour colour) { colour_ = colour; }
   // Writes UTF-8 text from the cursor, wrapping at column 80 and scrolling at row 25. Control
   // characters are shown as '?', so nothing but text ever reaches a cell; a wide character takes
   // two cells (moving to the next row first when one is left).
@@ -47,7 +49,7 @@ class ScreenModel {
   int row() const { return row_; }
   // The column the next character goes to; 81 after writing column 80 until something follows.
   int column() const { return column_; }
-  int colour() const { return colour_; }
+  Colour colour() const { return colour_; }
   ScreenPosition position() const { return {row_ + scrolls_, column_}; }
   const Cell& cell(int row, int column) const;
   // A row as UTF-8 text, trailing blanks dropped.
@@ -65,7 +67,7 @@ class ScreenModel {
   int row_ = 1;
   int column_ = 1;
   long scrolls_ = 0;
-  std::uint8_t colour_ = 7;
+  Colour colour_ = Colour::lightGrey;
 };
 
 }  // namespace questmoor

@@ -16,10 +16,9 @@ class SignalGuard {
  public:
   // Catches the ending signals (a signal inherited as ignored stays ignored) and blocks them, and
   // the resize signal, everywhere but inside waitForInput: none can land between a check and the
-  // wait and go unseen until the next key.
+  // wait and go unseen until the next key. A reader that went away (`| head -1`) must not kill
+  // a run that went well: SIGPIPE is ignored, and the write fails instead.
   SignalGuard();
-  // A reader that went away (`| head -1`) must not kill a run that went well: SIGPIPE is ignored
-  // and the write fails instead.
   // Restores the handlers and the signal mask as they were.
   ~SignalGuard();
   SignalGuard(const SignalGuard&) = delete;

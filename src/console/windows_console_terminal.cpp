@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ CHAR_INFO consoleCell(const Cell& cell, bool colours, WORD halves) {
   char32_t character = cell.character == Cell::rightHalf ? U' ' : cell.character;
   if (character > 0xFFFF) character = U'?';  // one unit per cell: no room for a pair
   out.Char.UnicodeChar = static_cast<WCHAR>(character);
-  out.Attributes = static_cast<WORD>((colours ? cell.colour & 15 : 7) | halves);
+  out.Attributes =
+      static_cast<WORD>(paletteIndex(colours ? cell.colour : Colour::lightGrey) | halves);
   return out;
 }
 
@@ -100,7 +102,7 @@ struct WindowsConsoleTerminal::State {
     if (columns < screenColumns || rows < leastRows) {
       tooSmall = true;
       ScreenModel message;
-      message.setColour(7);
+      message.setColour(Colour::lightGrey);
       message.print("Please make the terminal at least 80x" + std::to_string(leastRows) +
                     "; it is " + std::to_string(columns) + "x" + std::to_string(rows) + " now.");
       clear();
@@ -167,17 +169,17 @@ struct WindowsConsoleTerminal::State {
       int column = 1;
       while (column <= last) {
         // One colour a run; blanks go with whichever run they stand in.
-        int colour = -1;
+        std::optional<Colour> colour;
         std::u16string text;
         for (; column <= last; ++column) {
           const Cell& cell = model.cell(row, column);
           if (cell.character == Cell::rightHalf) continue;
-          if (cell.character != U' ' && colour != -1 && cell.colour != colour) break;
+          if (cell.character != U' ' && colour && cell.colour != *colour) break;
           if (cell.character != U' ') colour = cell.colour;
           text += static_cast<char16_t>(cell.character > 0xFFFF ? U'?' : cell.character);
         }
         SetConsoleTextAttribute(
-            shell, static_cast<WORD>(colours && colour >= 0 ? colour & 15 : savedAttributes));
+            shell, static_cast<WORD>(colours && colour ? paletteIndex(*colour) : savedAttributes));
         WriteConsoleW(shell, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
       }
       SetConsoleTextAttribute(shell, savedAttributes);

@@ -17,9 +17,8 @@ OpenSaveState OpenSaveState::load(std::string_view name, Party& party, Creation 
   // The file is closed again at once: held open, it could block the emulator's rename over it
   // or its delete (Windows does), and every save opens the name again anyway.
   const SaveStateFile file = SaveStateFile::open(name, creation);
-  OpenSaveState state(std::string(name), file.identity(), readFieldImage(file));
-  decodeParty(state.baseline_, party);
-  return state;
+  const FileIdentity identity = file.identity();
+  return OpenSaveState(std::string(name), identity, loadSaveState(file, party));
 }
 
 std::optional<SaveStateFile> OpenSaveState::openLoadedFile() const {

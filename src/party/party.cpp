@@ -16,73 +16,81 @@ const PartyMember& Party::member(MemberSlot slot) const {
   return members_.at(static_cast<std::size_t>(slot - firstSlot));
 }
 
-// Every NumberField has its case; the compiler warns when one is added without it.
-std::uint32_t fieldValue(const PartyMember& member, NumberField field) {
+// Every field that holds a number has its case; the name and the items have none.
+std::uint32_t fieldValue(const PartyMember& member, Field field) {
   switch (field) {
-    case NumberField::strength:
+    case Field::strength:
       return member.strength;
-    case NumberField::agility:
+    case Field::agility:
       return member.agility;
-    case NumberField::intelligence:
+    case Field::intelligence:
       return member.intelligence;
-    case NumberField::luck:
+    case Field::luck:
       return member.luck;
-    case NumberField::vitality:
+    case Field::vitality:
       return member.vitality;
-    case NumberField::sexClass:
+    case Field::sexClass:
       return member.sexClass;
-    case NumberField::currentHp:
+    case Field::currentHp:
       return member.currentHp;
-    case NumberField::maximumHp:
+    case Field::maximumHp:
       return member.maximumHp;
-    case NumberField::currentMp:
+    case Field::currentMp:
       return member.currentMp;
-    case NumberField::maximumMp:
+    case Field::maximumMp:
       return member.maximumMp;
-    case NumberField::experience:
+    case Field::experience:
       return member.experience;
+    case Field::name:
+    case Field::items:
+      break;
   }
-  __builtin_unreachable();
+  assert(isNumber(field));
+  return 0;
 }
 
-void setFieldValue(PartyMember& member, NumberField field, std::uint32_t value) {
+void setFieldValue(PartyMember& member, Field field, std::uint32_t value) {
   const auto byte = static_cast<std::uint8_t>(value);
   const auto word = static_cast<std::uint16_t>(value);
   switch (field) {
-    case NumberField::strength:
+    case Field::strength:
       member.strength = byte;
       return;
-    case NumberField::agility:
+    case Field::agility:
       member.agility = byte;
       return;
-    case NumberField::intelligence:
+    case Field::intelligence:
       member.intelligence = byte;
       return;
-    case NumberField::luck:
+    case Field::luck:
       member.luck = byte;
       return;
-    case NumberField::vitality:
+    case Field::vitality:
       member.vitality = byte;
       return;
-    case NumberField::sexClass:
+    case Field::sexClass:
       member.sexClass = byte;
       return;
-    case NumberField::currentHp:
+    case Field::currentHp:
       member.currentHp = word;
       return;
-    case NumberField::maximumHp:
+    case Field::maximumHp:
       member.maximumHp = word;
       return;
-    case NumberField::currentMp:
+    case Field::currentMp:
       member.currentMp = word;
       return;
-    case NumberField::maximumMp:
+    case Field::maximumMp:
       member.maximumMp = word;
       return;
-    case NumberField::experience:
+    case Field::experience:
       member.experience = value & 0xFFFFFFu;
       return;
+    case Field::name:
+    case Field::items:
+      break;
   }
+  assert(isNumber(field));
 }
 
 void Party::clear() {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace questmoor {
@@ -35,32 +34,9 @@ enum class Field {
 };
 inline constexpr std::size_t fieldCount = 13;
 
-// The fields that hold a number: every field but name and items, in the order of Field, so a
-// NumberField cannot name a field without a value.
-enum class NumberField {
-  strength,
-  agility,
-  intelligence,
-  luck,
-  vitality,
-  sexClass,
-  currentHp,
-  maximumHp,
-  currentMp,
-  maximumMp,
-  experience,
-};
-
-constexpr Field fieldOf(NumberField field) {
-  return static_cast<Field>(field);
-}
-static_assert(fieldOf(NumberField::experience) == Field::experience &&
-              fieldOf(NumberField::strength) == Field::strength);
-
-// The NumberField of a field that holds a number; nothing for name and items.
-constexpr std::optional<NumberField> numberFieldOf(Field field) {
-  if (field == Field::name || field == Field::items) return std::nullopt;
-  return static_cast<NumberField>(field);
+// Every field but the name and the items holds a number.
+constexpr bool isNumber(Field field) {
+  return field != Field::name && field != Field::items;
 }
 
 struct PartyMember {
@@ -82,9 +58,10 @@ struct PartyMember {
   std::array<std::uint8_t, itemSlotCount> items{};
 };
 
-std::uint32_t fieldValue(const PartyMember& member, NumberField field);
-// Sets a numeric field; the value must lie within the field's range.
-void setFieldValue(PartyMember& member, NumberField field, std::uint32_t value);
+// The value of a field that holds a number (isNumber).
+std::uint32_t fieldValue(const PartyMember& member, Field field);
+// Sets a field that holds a number; the value must lie within the field's range.
+void setFieldValue(PartyMember& member, Field field, std::uint32_t value);
 
 class Party {
  public:

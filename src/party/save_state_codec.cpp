@@ -53,8 +53,8 @@ std::vector<std::uint8_t> encodeParty(const Party& party) {
         std::ranges::copy(nameCodesOf(member), image.begin() + static_cast<std::ptrdiff_t>(offset));
       } else if (entry.field == Field::items) {
         std::ranges::copy(member.items, image.begin() + static_cast<std::ptrdiff_t>(offset));
-      } else if (const auto number = numberFieldOf(entry.field)) {
-        writeNumber(image, offset, entry.width, fieldValue(member, *number));
+      } else {
+        writeNumber(image, offset, entry.width, fieldValue(member, entry.field));
       }
     }
   }
@@ -73,8 +73,8 @@ void decodeParty(const std::vector<std::uint8_t>& image, Party& party) {
         member.name = decodeName(member.loadedNameCodes);
       } else if (entry.field == Field::items) {
         std::ranges::copy(bytes, member.items.begin());
-      } else if (const auto number = numberFieldOf(entry.field)) {
-        setFieldValue(member, *number, readNumber(image, offset, entry.width));
+      } else {
+        setFieldValue(member, entry.field, readNumber(image, offset, entry.width));
       }
     }
   }
@@ -99,10 +99,12 @@ bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::u
   return true;
 }
 
-void loadSaveState(const SaveStateFile& file, Party& party) {
+std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party) {
+  std::vector<std::uint8_t> image = readFieldImage(file);
   Party loadedParty;
-  decodeParty(readFieldImage(file), loadedParty);
-  party = loadedParty;
+  decodeParty(image, loadedParty);
+  party = loadedParty;  // only once every read went through
+  return image;
 }
 
 std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,

@@ -23,7 +23,9 @@ std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file);
 bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 // Reads every field of all twelve slots and the gold. Throws a Failure.
-void loadSaveState(const SaveStateFile& file, Party& party);
+// Gives the field bytes read (the image the file had, for the checks before a save). The one way a
+// party is loaded: the program, the tests and the fuzz target all come through here.
+std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party);
 
 // Given the field bytes the file holds just before the first write: true to go on.
 using FieldCheck = std::function<bool(const std::vector<std::uint8_t>& fieldsOnDisk)>;

@@ -9,7 +9,7 @@ namespace questmoor {
 ExitStatus Editor::run(std::optional<std::string_view> fileName) {
   ExitStatus status = ExitStatus::done;
   try {
-    console.setColour(15);
+    console.setColour(Colour::brightWhite);
     party.clear();
     state = EditorState{};
     if (fileName) loadFile(*this, *fileName, LoadFrom::commandLine);

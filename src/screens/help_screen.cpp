@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/program_name.h"
-#include "screens/palette.h"
 
 namespace questmoor {
 namespace {
@@ -85,25 +84,25 @@ void showHelp(Console& console, HelpTopic topic) {
   const TopicText text = topicText(topic);
   console.clearScreen();
   int row = titleRow;
-  console.setColour(colour::lightBlue);
+  console.setColour(Colour::lightBlue);
   console.moveTo(row, textColumn);
   console.print("Keys of the " + std::string(programTitle));
   row += 2;
-  console.setColour(colour::yellow);
+  console.setColour(Colour::yellow);
   console.moveTo(row++, textColumn);
   console.print(text.heading);
-  console.setColour(colour::brightWhite);
+  console.setColour(Colour::brightWhite);
   printKeyLines(console, row, text.lines);
   ++row;
-  console.setColour(colour::yellow);
+  console.setColour(Colour::yellow);
   console.moveTo(row++, textColumn);
   console.print("On every screen:");
-  console.setColour(colour::brightWhite);
+  console.setColour(Colour::brightWhite);
   printKeyLines(console, row, everywhere);
   ++row;
   console.moveTo(row, textColumn);
   console.print("In a typed answer, Backspace takes back a character and Enter ends it.");
-  console.setColour(colour::darkGrey);
+  console.setColour(Colour::darkGrey);
   console.moveTo(row + 2, textColumn);
   console.print("Press any key to go back.");
   console.waitKey();

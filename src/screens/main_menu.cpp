@@ -1,39 +1,47 @@
 // The main menu: four choices, greyed while unavailable, and the goodbye screen.
 #include "common/program_name.h"
 #include "screens/help_screen.h"
-#include "screens/palette.h"
 #include "screens/screens.h"
 
 namespace questmoor {
 
-using colour::brightWhite;
-using colour::darkGrey;
-using colour::lightBlue;
-using colour::yellow;
+namespace {
+
+constexpr int choiceColumn = 28;
+constexpr int loadRow = 7;  // then Save, Edit and Exit on the rows below
+constexpr int titleRow = 3;
+constexpr int titleColumn = 15;
+constexpr int creditRow = 4;
+constexpr int creditColumn = 23;
+constexpr int goodbyeRow = 10;
+constexpr int goodbyeColumn = 15;
+constexpr int goodbyeCreditColumn = 9;
 
 void drawMainMenu(Editor& editor) {
   Console& console = editor.console;
   const bool loaded = editor.loaded();
   console.clearScreen();
-  console.setColour(loaded ? darkGrey : brightWhite);
-  console.moveTo(7, 28);
+  console.setColour(loaded ? Colour::darkGrey : Colour::brightWhite);
+  console.moveTo(loadRow, choiceColumn);
   console.print("1 Load", LineEnd::yes);
-  console.setColour(loaded ? brightWhite : darkGrey);
-  console.moveTo(8, 28);
+  console.setColour(loaded ? Colour::brightWhite : Colour::darkGrey);
+  console.moveTo(loadRow + 1, choiceColumn);
   console.print("2 Save", LineEnd::yes);
-  console.moveTo(9, 28);
+  console.moveTo(loadRow + 2, choiceColumn);
   console.print("3 Edit", LineEnd::yes);
-  console.setColour(brightWhite);
-  console.moveTo(10, 28);
+  console.setColour(Colour::brightWhite);
+  console.moveTo(loadRow + 3, choiceColumn);
   console.print("4 Exit", LineEnd::yes);
-  console.setColour(lightBlue);
-  console.moveTo(3, 15);
+  console.setColour(Colour::lightBlue);
+  console.moveTo(titleRow, titleColumn);
   console.print(programTitle, LineEnd::yes);
-  console.setColour(yellow);
-  console.moveTo(4, 23);
+  console.setColour(Colour::yellow);
+  console.moveTo(creditRow, creditColumn);
   console.print(creditLine, LineEnd::yes);
-  console.setColour(brightWhite);
+  console.setColour(Colour::brightWhite);
 }
+
+}  // namespace
 
 void runMainMenu(Editor& editor) {
   for (;;) {
@@ -72,10 +80,10 @@ void runMainMenu(Editor& editor) {
 void showExitScreen(Editor& editor) {
   Console& console = editor.console;
   console.clearScreen();
-  console.moveTo(10, 15);
+  console.moveTo(goodbyeRow, goodbyeColumn);
   console.print("goodbye", LineEnd::yes);
-  console.setColour(lightBlue);
-  console.tabTo(9);
+  console.setColour(Colour::lightBlue);
+  console.tabTo(goodbyeCreditColumn);
   console.print(creditLine, LineEnd::yes);
 }
 

@@ -1,4 +1,6 @@
 // "2 Save" from the main menu: the check against the file on disk, the save, and its outcome.
+#include <string>
+
 #include "common/failure.h"
 #include "screens/screens.h"
 
@@ -9,6 +11,14 @@ constexpr int messageRow = 15;
 constexpr int messageColumn = 15;
 
 constexpr std::string_view changedOnDiskText = "The file has changed on disk since it was loaded.";
+
+// The question's two lines blanked, the menu above them left as it is.
+void eraseMessage(Console& console) {
+  for (const int row : {messageRow, messageRow + 1}) {
+    console.moveTo(row, messageColumn);
+    console.print(std::string(static_cast<std::size_t>(screenColumns - messageColumn + 1), ' '));
+  }
+}
 
 // Another program wrote the file since it was loaded (an emulator renames a new one over it):
 // the user decides. True to save over it.
@@ -41,7 +51,7 @@ void saveFromMenu(Editor& editor) {
         return;
       }
       if (!confirmSaveOverChangedFile(console)) return;  // nothing written, every edit kept
-      drawMainMenu(editor);
+      eraseMessage(console);
       saveState.saveOverFileAtName(editor.party);
     }
     saved = true;

@@ -10,7 +10,6 @@ namespace questmoor {
 
 // The main menu loop; returns when "4 Exit" is chosen.
 void runMainMenu(Editor& editor);
-void drawMainMenu(Editor& editor);
 void showExitScreen(Editor& editor);
 
 // Lists the folder, asks for a file name, opens it and loads the party.

@@ -15,7 +15,7 @@ struct SheetRow {
   int row;
   std::string_view label;
   FieldKind kind;
-  NumberField field;    // for number rows
+  Field field;          // for number rows (a field that isNumber)
   std::uint32_t limit;  // number and gold rows: answers must stay below it
 };
 
@@ -29,16 +29,16 @@ inline constexpr std::array<SheetRow, lastSheetRow - firstSheetRow + 1> sheetRow
   std::array<SheetRow, lastSheetRow - firstSheetRow + 1> rows{{
       {2, "Name > > > >:", FieldKind::name, {}, 0},
       {3, "Sex/Class   :", FieldKind::sexClass, {}, 0},
-      {4, "Strength    :", FieldKind::number, NumberField::strength, 256},
-      {5, "Agility     :", FieldKind::number, NumberField::agility, 256},
-      {6, "Intelligence:", FieldKind::number, NumberField::intelligence, 256},
-      {7, "Luck        :", FieldKind::number, NumberField::luck, 256},
-      {8, "Vitality    :", FieldKind::number, NumberField::vitality, 256},
-      {9, "Current HP  :", FieldKind::number, NumberField::currentHp, 1000},
-      {10, "Current MP  :", FieldKind::number, NumberField::currentMp, 1000},
-      {11, "Maximum HP  :", FieldKind::number, NumberField::maximumHp, 1000},
-      {12, "Maximum MP  :", FieldKind::number, NumberField::maximumMp, 1000},
-      {13, "Experience  :", FieldKind::number, NumberField::experience, 10000000},
+      {4, "Strength    :", FieldKind::number, Field::strength, 256},
+      {5, "Agility     :", FieldKind::number, Field::agility, 256},
+      {6, "Intelligence:", FieldKind::number, Field::intelligence, 256},
+      {7, "Luck        :", FieldKind::number, Field::luck, 256},
+      {8, "Vitality    :", FieldKind::number, Field::vitality, 256},
+      {9, "Current HP  :", FieldKind::number, Field::currentHp, 1000},
+      {10, "Current MP  :", FieldKind::number, Field::currentMp, 1000},
+      {11, "Maximum HP  :", FieldKind::number, Field::maximumHp, 1000},
+      {12, "Maximum MP  :", FieldKind::number, Field::maximumMp, 1000},
+      {13, "Experience  :", FieldKind::number, Field::experience, 10000000},
       {14, "Group Gold  :", FieldKind::gold, {}, 65536},
   }};
   for (int row = firstItemRow; row <= lastSheetRow; ++row) {

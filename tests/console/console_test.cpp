@@ -1,14 +1,11 @@
-// The console on a scripted terminal: printing, wrapping, line and number input, the listing.
+// The console on a scripted terminal: printing, wrapping, line and number input, failure reports.
 #include "console/console.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <filesystem>
 
-#include "common/failure.h"
 #include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
 
 namespace questmoor {
 namespace {
@@ -22,10 +19,10 @@ struct ConsoleOn {
 TEST(Console, PrintsWrapsAndScrolls) {
   ConsoleOn c;
   c.console.moveTo(7, 28);
-  c.console.setColour(8);
+  c.console.setColour(Colour::darkGrey);
   c.console.print("1 Load", LineEnd::yes);
   EXPECT_EQ(c.row(7), std::string(27, ' ') + "1 Load");
-  EXPECT_EQ(c.console.screen().cell(7, 28).colour, 8);
+  EXPECT_EQ(c.console.screen().cell(7, 28).colour, Colour::darkGrey);
   EXPECT_EQ(c.console.screen().cell(7, 28).character, U'1');
   EXPECT_EQ(c.console.screen().row(), 8);
   EXPECT_EQ(c.console.screen().column(), 1);

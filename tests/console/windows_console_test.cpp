@@ -6,12 +6,13 @@
 #include <cstdio>
 
 #include "console/cell_diff.h"
+#include "console/console.h"
 #include "console/console_key_event.h"
 
 namespace questmoor {
 namespace {
 
-const std::string glyph = "\xE2\x98\xBC";
+const std::string glyph{cursorGlyph};  // as the screens print it
 
 TEST(CellDiff, OnlyWhatChangedAndOneCursorMoveIsTwoCells) {
   ScreenModel list;

@@ -23,8 +23,16 @@ struct EditorHarness {
 
   // Writes the fixture as game.sav; without interactive, as if keys and screen were redirected.
   explicit EditorHarness(bool interactive = true);
-  void press(Key key, int times = 1) { terminal.press(key, times); }
-  void press(std::string_view text) { terminal.press(text); }
+  // Each press gives the frame that shows what its keys did (the screen when the next key is
+  // waited for), so a test names the screen it looks at instead of counting keys.
+  std::size_t press(Key key, int times = 1) {
+    terminal.press(key, times);
+    return mark();
+  }
+  std::size_t press(std::string_view text) {
+    terminal.press(text);
+    return mark();
+  }
   void typeLine(std::string_view text) { terminal.typeLine(text); }
   void load() {
     press("1");
@@ -35,6 +43,8 @@ struct EditorHarness {
   ExitStatus run() { return editor.run(); }
   // The index of the frame shown when the next key pressed is waited for.
   std::size_t mark() const { return terminal.keysLeft(); }
+  // The cursor glyph as the screens print it.
+  const std::string glyph{cursorGlyph};
 
   const ScreenModel& frame(std::size_t index) const { return terminal.frames().at(index); }
   const ScreenModel& lastFrame() const { return terminal.frames().back(); }

@@ -13,7 +13,7 @@ using testing::EditorHarness;
 using testing::readBytes;
 using testing::textAt;
 
-const std::string glyph = "\xE2\x98\xBC";
+const std::string glyph{cursorGlyph};  // as the screens print it
 
 // From the sheet (cursor on row 3), move to a row and press Enter.
 void enterRow(EditorHarness& h, int row) {
@@ -27,7 +27,7 @@ TEST(NameEditor, AsksAgainForTooLongThenSanitizes) {
   h.openSheet(7);
   enterRow(h, 2);
   const std::size_t prompt = h.mark();
-  h.typeLine("Abercrombie");  // 11 characters
+  h.typeLine("Wendelbrook");  // 11 characters
   const std::size_t again = h.mark();
   h.typeLine("Ann#");
   const std::size_t back = h.mark();
@@ -79,18 +79,18 @@ TEST(NumberEditor, LimitsByRowAndRefusals) {
     h.run();
     EXPECT_EQ(textAt(h.frame(prompt), 6, 38), c.limitText);
     EXPECT_EQ(textAt(h.frame(last), 6, 38), c.limitText) << "asked again at the same place";
-    const NumberField field = [&] {
+    const Field field = [&] {
       switch (c.row) {
         case 4:
-          return NumberField::strength;
+          return Field::strength;
         case 8:
-          return NumberField::vitality;
+          return Field::vitality;
         case 9:
-          return NumberField::currentHp;
+          return Field::currentHp;
         case 12:
-          return NumberField::maximumMp;
+          return Field::maximumMp;
         default:
-          return NumberField::experience;
+          return Field::experience;
       }
     }();
     EXPECT_EQ(fieldValue(h.editor.party.member(7), field), c.value) << "row " << c.row;

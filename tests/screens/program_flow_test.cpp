@@ -13,7 +13,7 @@ using testing::readBytes;
 using testing::rowText;
 using testing::textAt;
 
-const std::string glyph = "\xE2\x98\xBC";
+const std::string glyph{cursorGlyph};  // as the screens print it
 
 TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
   EditorHarness h;
@@ -23,15 +23,15 @@ TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
   struct Item {
     int row, column;
     std::string text;
-    int colour;
+    Colour colour;
   };
   const Item items[] = {
-      {3, 15, "Questmoor Savestate Editor", 9},
-      {4, 23, std::string(creditLine), 14},
-      {7, 28, "1 Load", 15},
-      {8, 28, "2 Save", 8},
-      {9, 28, "3 Edit", 8},
-      {10, 28, "4 Exit", 15},
+      {3, 15, "Questmoor Savestate Editor", Colour::lightBlue},
+      {4, 23, std::string(creditLine), Colour::yellow},
+      {7, 28, "1 Load", Colour::brightWhite},
+      {8, 28, "2 Save", Colour::darkGrey},
+      {9, 28, "3 Edit", Colour::darkGrey},
+      {10, 28, "4 Exit", Colour::brightWhite},
   };
   for (const auto& item : items) {
     SCOPED_TRACE(item.text);
@@ -44,8 +44,8 @@ TEST(MainMenu, DrawsItsChoicesGreyedBeforeALoad) {
   const ScreenModel& last = h.terminal.finalScreen();
   EXPECT_EQ(rowText(last, 10), std::string(14, ' ') + "goodbye");
   EXPECT_EQ(rowText(last, 11), std::string(8, ' ') + std::string(creditLine));
-  EXPECT_EQ(last.cell(10, 15).colour, 15);
-  EXPECT_EQ(last.cell(11, 9).colour, 9);
+  EXPECT_EQ(last.cell(10, 15).colour, Colour::brightWhite);
+  EXPECT_EQ(last.cell(11, 9).colour, Colour::lightBlue);
 }
 
 TEST(MainMenu, BlockedChoicesBeepAndOtherKeysAreIgnored) {
@@ -72,9 +72,9 @@ TEST(MainMenu, AfterALoadLoadIsGreyedAndBeeps) {
   EXPECT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(h.terminal.bells(), 1);
   const ScreenModel& menu = h.lastFrame();
-  EXPECT_EQ(menu.cell(7, 28).colour, 8);
-  EXPECT_EQ(menu.cell(8, 28).colour, 15);
-  EXPECT_EQ(menu.cell(9, 28).colour, 15);
+  EXPECT_EQ(menu.cell(7, 28).colour, Colour::darkGrey);
+  EXPECT_EQ(menu.cell(8, 28).colour, Colour::brightWhite);
+  EXPECT_EQ(menu.cell(9, 28).colour, Colour::brightWhite);
   EXPECT_TRUE(h.editor.loaded());
 }
 
@@ -127,25 +127,23 @@ TEST(MemberList, ShowsTheNamesAndKeepsTheCursorBetweenVisits) {
   EditorHarness h;
   h.load();
   h.press("3");
-  const std::size_t listStart = h.mark();
-  h.press(key::up);        // already at slot 1
-  h.press(key::down, 11);  // to slot 12
-  h.press(key::down, 2);   // stays
+  const std::size_t list = h.mark();
+  const std::size_t up = h.press(key::up);           // already at slot 1
+  h.press(key::down, 11);                            // to slot 12
+  const std::size_t bottom = h.press(key::down, 2);  // stays
   h.press(key::escape);
-  h.press("3");
+  const std::size_t again = h.press("3");
   h.press(key::escape);
   h.press("4");
   ASSERT_EQ(h.run(), ExitStatus::done);
-  const ScreenModel& list = h.frame(listStart);
-  EXPECT_EQ(textAt(list, 6, 25), glyph + "1 Brannoc");
-  EXPECT_EQ(textAt(list, 12, 25), " 7 Mara");
-  EXPECT_EQ(textAt(list, 17, 25), " 12");
-  EXPECT_EQ(textAt(h.frame(listStart + 1), 6, 25), glyph + "1 Brannoc") << "no move above slot 1";
-  const ScreenModel& bottom = h.frame(listStart + 14);
-  EXPECT_EQ(textAt(bottom, 17, 25), glyph + "12");
-  EXPECT_EQ(textAt(bottom, 6, 25), " 1 Brannoc");
-  const ScreenModel& again = h.frame(listStart + 16);
-  EXPECT_EQ(textAt(again, 17, 25), glyph + "12") << "the list keeps the slot last chosen";
+  EXPECT_EQ(textAt(h.frame(list), 6, 25), h.glyph + "1 Brannoc");
+  EXPECT_EQ(textAt(h.frame(list), 12, 25), " 7 Mara");
+  EXPECT_EQ(textAt(h.frame(list), 17, 25), " 12");
+  EXPECT_EQ(textAt(h.frame(up), 6, 25), h.glyph + "1 Brannoc") << "no move above slot 1";
+  EXPECT_EQ(textAt(h.frame(bottom), 17, 25), h.glyph + "12");
+  EXPECT_EQ(textAt(h.frame(bottom), 6, 25), " 1 Brannoc");
+  EXPECT_EQ(textAt(h.frame(again), 17, 25), h.glyph + "12")
+      << "the list keeps the slot last chosen";
   EXPECT_EQ(h.editor.state.currentSlot, 12);
 }
 

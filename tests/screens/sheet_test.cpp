@@ -10,8 +10,6 @@ using testing::EditorHarness;
 using testing::rowText;
 using testing::textAt;
 
-const std::string glyph = "\xE2\x98\xBC";
-
 TEST(Sheet, ShowsEveryFieldOfTheMember) {
   EditorHarness h;
   h.openSheet(1);
@@ -43,7 +41,7 @@ TEST(Sheet, ShowsEveryFieldOfTheMember) {
   for (const auto& [row, text] : rows) EXPECT_EQ(textAt(sheet, row, 7), text) << "row " << row;
   EXPECT_EQ(rowText(sheet, 1), "");
   EXPECT_EQ(rowText(sheet, 23), "");
-  EXPECT_EQ(textAt(sheet, 3, 1), "    " + glyph + " Sex/Class   :M Hero")
+  EXPECT_EQ(textAt(sheet, 3, 1), "    " + h.glyph + " Sex/Class   :M Hero")
       << "cursor starts on row 3";
 }
 
@@ -58,23 +56,22 @@ TEST(Sheet, ClassCodeWithoutALabelShowsItsNumber) {
 TEST(EditMenu, CursorStaysWithinRowsTwoToTwentyTwo) {
   EditorHarness h;
   h.openSheet(7);
-  const std::size_t sheetFrame = h.mark();
-  h.press(key::up, 4);
-  h.press(key::down, 30);
-  h.press(key::escape);
-  h.press(key::escape);
+  const std::size_t oneUp = h.press(key::up);
+  const std::size_t top = h.press(key::up, 3);
+  const std::size_t bottom = h.press(key::down, 30);
+  const std::size_t list = h.press(key::escape);
+  const std::size_t menu = h.press(key::escape);
   h.press("4");
   ASSERT_EQ(h.run(), ExitStatus::done);
-  EXPECT_EQ(textAt(h.frame(sheetFrame + 1), 2, 5), glyph + " Name > > > >:Mara");
-  EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 2, 5), glyph + " Name > > > >:Mara")
-      << "not above row 2";
-  EXPECT_EQ(textAt(h.frame(sheetFrame + 4), 3, 5), "  Sex/Class   :F Sage");
-  const ScreenModel& bottom = h.frame(sheetFrame + 34);
-  EXPECT_EQ(textAt(bottom, 22, 5), glyph + " Item Slot 8 :Cypress stick") << "not below row 22";
-  EXPECT_EQ(textAt(bottom, 23, 1), "");
+  EXPECT_EQ(textAt(h.frame(oneUp), 2, 5), h.glyph + " Name > > > >:Mara");
+  EXPECT_EQ(textAt(h.frame(top), 2, 5), h.glyph + " Name > > > >:Mara") << "not above row 2";
+  EXPECT_EQ(textAt(h.frame(top), 3, 5), "  Sex/Class   :F Sage");
+  EXPECT_EQ(textAt(h.frame(bottom), 22, 5), h.glyph + " Item Slot 8 :Cypress stick")
+      << "not below row 22";
+  EXPECT_EQ(textAt(h.frame(bottom), 23, 1), "");
   // Esc goes back to the list, then to the menu.
-  EXPECT_EQ(textAt(h.frame(sheetFrame + 35), 12, 25), glyph + "7 Mara");
-  EXPECT_EQ(textAt(h.frame(sheetFrame + 36), 10, 28), "4 Exit");
+  EXPECT_EQ(textAt(h.frame(list), 12, 25), h.glyph + "7 Mara");
+  EXPECT_EQ(textAt(h.frame(menu), 10, 28), "4 Exit");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ using testing::EditorHarness;
 using testing::readBytes;
 using testing::textAt;
 
-const std::string glyph = "\xE2\x98\xBC";
+const std::string glyph{cursorGlyph};  // as the screens print it
 
 // From the sheet's first row (cursor on row 3), move to a row and press Enter.
 void enterRow(EditorHarness& h, int fromRow, int row) {
@@ -146,9 +146,9 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
     h.run();
     const ScreenModel& shown = h.frame(help);
     EXPECT_EQ(textAt(shown, 2, 5), "Keys of the Questmoor Savestate Editor");
-    EXPECT_EQ(shown.cell(2, 5).colour, 9);
+    EXPECT_EQ(shown.cell(2, 5).colour, Colour::lightBlue);
     EXPECT_EQ(textAt(shown, 4, 5), c.heading);
-    EXPECT_EQ(shown.cell(4, 5).colour, 14);
+    EXPECT_EQ(shown.cell(4, 5).colour, Colour::yellow);
     int everywhere = 0;
     for (int row = 1; row <= 25; ++row) {
       if (textAt(shown, row, 5) == "On every screen:") everywhere = row;
