@@ -1,17 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: the program and its manual page, stripped, depending on the ncurses
 # runtime; unpacked into a scratch root, the program there answers --version.
-set -euo pipefail
+source "$(dirname "$0")/terminal/terminal_helpers.sh"
 build=${1:?usage: $0 BUILD_DIR}
-out=$(mktemp -d /tmp/questmoor-package.XXXXXX)
-trap 'rm -rf "$out"' EXIT
-failures=0
-passes=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then echo "ok   $name"; passes=$((passes + 1)); else echo "FAIL $name"; failures=$((failures + 1)); fi
-}
+helpers_init /bin/true
+out=$work
 
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || { cat "$out/cpack.log"; exit 1; }
 deb=$(ls "$out"/*.deb)
@@ -36,5 +29,4 @@ check "the changelog is changelog.Debian.gz, naming this version" \
 description=$(dpkg-deb -f "$deb" Description)
 check "the description says what the editor is for, over a few lines" \
   bash -c 'test "$(wc -l <<<"$0")" -ge 4 && grep -qF "save-state" <<<"$0"' "$description"
-echo "$passes passed, $failures failed"
-((failures == 0))
+finish

@@ -20,10 +20,8 @@ case_runs_in_an_empty_root() {
   make_root
   echo "     the scratch root:"
   (cd root && find . | sort | sed 's/^/       /')
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed \
-    "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
+  # Nothing of this machine's environment: only what the root and the command line give.
+  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit"
   check "the menu shows in the root" wait_for "4 Exit"
   check "in its colours" grep -qF $'\e[94mQuestmoor Savestate Editor' <<<"$(screen_colours)"
   keys 1
@@ -53,10 +51,7 @@ case_glyph_with_a_locale() {
   mkdir -p root/usr/lib/locale
   cp -r /usr/lib/locale/C.utf8 root/usr/lib/locale/
   make_fixture root/game.sav
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed \
-    "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit game.sav; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
+  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit game.sav"
   wait_for "4 Exit"
   keys 3
   check "with C.UTF-8 in the root the cursor is the sun glyph" wait_for "☼1 Brannoc"

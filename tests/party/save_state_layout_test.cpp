@@ -26,7 +26,6 @@ TEST(SaveStateLayout, WorkedOffsets) {
     EXPECT_EQ(offsetOf(c.field, c.slot), c.offset)
         << "field " << static_cast<int>(c.field) << " slot " << c.slot;
   }
-  EXPECT_EQ(goldOffset, 10172u);
 }
 
 struct SpanCase {

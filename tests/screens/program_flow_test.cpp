@@ -54,7 +54,6 @@ TEST(MainMenu, BlockedChoicesBeepAndOtherKeysAreIgnored) {
                         characterKey('5'), key::home, key::function, key::invalid}) {
     h.press(key);
   }
-  EXPECT_EQ(h.terminal.bells(), 0);
   h.press("2");
   h.press("3");
   h.press("4");

@@ -1,6 +1,8 @@
 // Class and item labels, letter for letter, and the rule that builds the high-bit item names.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tables/class_names.h"
 #include "tables/item_names.h"
 
@@ -12,7 +14,12 @@ TEST(Labels, Classes) {
   EXPECT_EQ(classLabel(7), "M Goof-Off");
   EXPECT_EQ(classLabel(8), "F Hero");
   EXPECT_EQ(classLabel(15), "F Goof-Off");
-  EXPECT_EQ(classCount, 16);
+  // Codes 8-15 are the female forms of codes 0-7, in the same order.
+  for (int code = 0; code < 8; ++code) {
+    EXPECT_EQ(classLabel(code).substr(2), classLabel(code + 8).substr(2)) << code;
+    EXPECT_EQ(classLabel(code).substr(0, 2), "M ");
+    EXPECT_EQ(classLabel(code + 8).substr(0, 2), "F ");
+  }
 }
 
 TEST(Labels, Items) {
@@ -36,7 +43,11 @@ TEST(Labels, Items) {
       {255, "nothing"},
   };
   for (const auto& c : cases) EXPECT_EQ(itemLabel(c.code), c.label) << c.code;
-  EXPECT_EQ(itemCount, 256);
+  // Every code with the high bit set but 255 is its base item with an "@".
+  for (int code = 128; code < 255; ++code) {
+    EXPECT_EQ(itemLabel(code).front(), '@') << code;
+    EXPECT_EQ(itemLabel(code).substr(1), itemLabel(code - 128)) << code;
+  }
 }
 
 }  // namespace

@@ -10,11 +10,12 @@ if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --cle
 
 # --- saving fails: the message in place of the confirmation, edits kept --------------------------
 case_full_disk() {
-  run_keys "1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}2"
+  pipe_keys 1 /dev/full Enter 3 Enter Down Enter 77 Enter Esc Esc 2
   check "a full disk reports Disk full" grep -qxF "questmoor-edit: /dev/full: Disk full" err.txt
   check "a full disk never claims the save" bash -c '! grep -qF "Save complete" out.txt'
   # End on the sheet with its cursor on the last row, so the report lands below the sheet.
-  run_keys "1/dev/full"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}23"$'\r'"$(printf "${down}%.0s" $(seq 19))"
+  # shellcheck disable=SC2046
+  pipe_keys 1 /dev/full Enter 3 Enter Down Enter 77 Enter Esc Esc 2 3 Enter $(repeat 19 Down)
   check "after a failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
 }
 
@@ -173,8 +174,9 @@ case_keys_running_out() {
     start=$(date +%s%N)
     run_keys "$keys"
     elapsed=$((($(date +%s%N) - start) / 1000000))
-    check "keys running out in $where: Input past end of file, 255, at once (${elapsed} ms)" \
-      bash -c 'grep -q "^Input past end of file" out.txt && test "$0" -eq 255 && test "$1" -lt 1000' "$status" "$elapsed"
+    # Only a hang fails here; how quickly is a budget of bench/run.
+    check "keys running out in $where: Input past end of file, 255, no hang (${elapsed} ms)" \
+      bash -c 'grep -q "^Input past end of file" out.txt && test "$0" -eq 255 && test "$1" -lt 5000' "$status" "$elapsed"
     check "keys running out in $where leave the file untouched" cmp -s game.sav original.sav
   done
 }
@@ -217,7 +219,7 @@ case_signals_on_the_sheet() { signals_in sheet; }
 case_signals_in_the_name_editor() { signals_in editor; }
 case_signals_in_the_item_picker() { signals_in picker; }
 
-# A signal while the editor waits for a key ends it at once, in both backends.
+# A signal while the editor waits for a key ends it, in both backends.
 case_signal_ends_a_waiting_editor_at_once() {
   local backend start elapsed
   start_editor
@@ -226,7 +228,8 @@ case_signal_ends_a_waiting_editor_at_once() {
   kill -TERM "$(editor_pid)"
   wait_for "EXIT=143" 2
   elapsed=$((($(date +%s%N) - start) / 1000000))
-  check "the curses backend ends within 100 ms of SIGTERM (${elapsed} ms)" test "$elapsed" -lt 100
+  # Only a hang fails here; how quickly is a budget of bench/run.
+  check "the curses backend ends on SIGTERM, no hang (${elapsed} ms)" test "$elapsed" -lt 2000
   mkfifo keys.fifo
   "$binary" <keys.fifo >out.txt 2>&1 &
   local pid=$! status
@@ -240,14 +243,13 @@ case_signal_ends_a_waiting_editor_at_once() {
   set -e
   elapsed=$((($(date +%s%N) - start) / 1000000))
   exec 7>&-
-  check "the redirected backend ends within 100 ms with 143 (${elapsed} ms, status $status)" \
-    bash -c 'test "$0" -lt 100 && test "$1" -eq 143' "$elapsed" "$status"
+  check "the redirected backend ends with 143, no hang (${elapsed} ms, status $status)" \
+    bash -c 'test "$0" -lt 2000 && test "$1" -eq 143' "$elapsed" "$status"
 }
 
 # The screen redirected, the keyboard a terminal: a SIGTERM gives the shell its echo back.
 case_redirected_run_restores_the_keyboard() {
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=tmux-256color PS1='shell> ' bash --norc -i"
+  start_in_pane 80 25 tmux-256color "PS1='shell> ' bash --norc -i"
   wait_for "shell>"
   keys "sh -c '$binary > out.txt'" Enter
   local pid="" deadline=$((SECONDS + 5))

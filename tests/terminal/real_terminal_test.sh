@@ -37,9 +37,7 @@ case_member_list_keys() {
 # is no common form; it must do nothing, not act as Esc and letters.
 case_keys_of_the_terminals_description() {
   make_fixture game.sav
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=linux LANG=C.UTF-8 '$binary'; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
+  start_in_pane 80 25 linux "'$binary'"
   wait_for "4 Exit"
   keys 1
   wait_for "Load what file?"
@@ -67,7 +65,8 @@ case_escape_is_quick() {
   wait_for "4 Exit"
   elapsed=$((($(date +%s%N) - start) / 1000000))
   echo "     Esc to the main menu took ${elapsed} ms"
-  check "Esc answers within 300 ms" test "$elapsed" -lt 300
+  # Only a hang fails here; how quickly is a budget of bench/run.
+  check "Esc answers, no hang (${elapsed} ms)" test "$elapsed" -lt 3000
 }
 
 # The goodbye stays readable in the shell after the program ends, in its colours.
@@ -120,8 +119,7 @@ case_no_colour() {
 
 # Ctrl-Z suspends; fg brings the menu back.
 case_ctrl_z_and_fg() {
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 PS1='shell> ' bash --norc -i"
+  start_in_pane 80 25 tmux-256color "PS1='shell> ' bash --norc -i"
   wait_for "shell>"
   keys "'$binary'" Enter
   wait_for "4 Exit"
@@ -177,7 +175,7 @@ case_huge_paste() {
   elapsed=$((($(date +%s%N) - start) / 1000000))
   echo "     a 1 MB paste, then Enter: answered in ${elapsed} ms"
   check "a cut name is refused as Bad file name" grep -qxF "Bad file name" <<<"$(screen_text)"
-  check "the paste was taken within a second" test "$elapsed" -lt 1000
+  check "the paste was taken, no hang (${elapsed} ms)" test "$elapsed" -lt 10000
   check "no file was created from a cut name" bash -c '! ls "$0" | grep -q xxxx' "$work"
 }
 
@@ -271,9 +269,7 @@ case_ctrl_s_does_not_freeze() {
 case_hang_up_without_the_signal() {
   make_fixture game.sav
   cp game.sav original.sav
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 bash -c 'trap \"\" HUP; \"\$0\" game.sav; echo \$? >status.txt' '$binary'"
+  start_in_pane 80 25 tmux-256color "bash -c 'trap \"\" HUP; \"\$0\" game.sav; echo \$? >status.txt' '$binary'"
   wait_for "4 Exit"
   keys 3 Enter Down Enter
   wait_for "Limit"

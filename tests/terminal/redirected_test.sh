@@ -19,18 +19,18 @@ case_exit_screen_as_text() {
   check "a visit without a save writes nothing" cmp -s game.sav original.sav
 }
 
-# The road of one edit: rename slot 7 (second block), a stat, an item and the gold; save.
+# The road of one edit: slot 7 (second block) renamed on row 2, strength on row 4, the gold on row
+# 14 and item slot 1 (row 15) given code 9; saved.
 case_road_of_one_edit() {
   make_fixture game.sav
   cp game.sav original.sav
-  local keys="1game.sav"$'\r'"3"
-  keys+=$(printf "${down}%.0s" 1 2 3 4 5 6)$'\r'      # slot 7
-  keys+="${esc}[A"$'\r'"Bo"$'\r'                     # row 2: the name
-  keys+=$(printf "${down}%.0s" 1 2)$'\r'"99"$'\r'     # row 4: strength
-  keys+=$(printf "${down}%.0s" $(seq 10))$'\r'"65535"$'\r'   # row 14: gold
-  keys+="${down}"$'\r'$(printf "${down}%.0s" $(seq 9))$'\r'  # row 15: item slot 1 = code 9
-  keys+="${esc}${esc}2x4"
-  run_keys "$keys"
+  # shellcheck disable=SC2046
+  pipe_keys 1 game.sav Enter 3 $(repeat 6 Down) Enter \
+    Up Enter Bo Enter \
+    Down Down Enter 99 Enter \
+    $(repeat 10 Down) Enter 65535 Enter \
+    Down Enter $(repeat 9 Down) Enter \
+    Esc Esc 2 x 4
   cp original.sav expected.sav
   put_bytes expected.sav 538 26 19 3f 3f 3f 3f 3f 3f
   put_bytes expected.sav 232 63

@@ -56,8 +56,18 @@ new_server() {
   socket="$work/tmux.$sessions.sock"
 }
 
-# start_editor [env assignments...]: the editor in an 80x25 pane, in the work folder; when it ends
-# the pane shows "EXIT=<status>" and stays.
+# start_in_pane COLUMNS ROWS TERM COMMAND: a shell command line in the pane of a fresh tmux server,
+# of that size, in the work folder, with that TERM and a UTF-8 locale; when it ends the pane shows
+# "EXIT=<status>" and stays.
+start_in_pane() {
+  local columns=$1 rows=$2 term=$3 command=$4
+  new_server
+  tm new-session -d -x "$columns" -y "$rows" -s ed \
+    "cd '$work' && env TERM=$term LANG=C.UTF-8 $command; echo EXIT=\$?; sleep 600"
+  tm set-option -t ed remain-on-exit on >/dev/null
+}
+
+# start_editor [env assignments...]: the editor in an 80x25 pane, in the work folder.
 start_editor() { start_editor_sized 80 25 "$@"; }
 
 # start_editor_sized COLUMNS ROWS [env assignments...]: the same in a pane of that size; waits for
@@ -65,10 +75,7 @@ start_editor() { start_editor_sized 80 25 "$@"; }
 start_editor_sized() {
   local columns=$1 rows=$2
   shift 2
-  new_server
-  tm new-session -d -x "$columns" -y "$rows" -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 $* '$binary' $editor_arguments; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
+  start_in_pane "$columns" "$rows" tmux-256color "$* '$binary' $editor_arguments"
   if ((columns >= 80 && rows >= 24)); then wait_for "4 Exit"; fi
 }
 editor_arguments=""
@@ -76,10 +83,7 @@ editor_arguments=""
 # start_editor_as "COMMAND...": the editor in an 80x25 pane, started through a command (setpriv,
 # or a program that changes what the editor inherits and then runs it).
 start_editor_as() {
-  new_server
-  tm new-session -d -x 80 -y 25 -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 $1 '$binary'; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
+  start_in_pane 80 25 tmux-256color "$1 '$binary'"
   wait_for "4 Exit"
 }
 
@@ -137,6 +141,44 @@ finish() {
 # Keys as piped bytes, for run_keys.
 esc=$'\e'
 down=$'\e[B'
+
+# key_bytes KEY...: the bytes a terminal sends for keys by name (Enter, Esc, Up, Down, Left,
+# Right, Home, End, PgUp, PgDn, BSpace, F1); any other word is typed as it is.
+key_bytes() {
+  local word
+  for word in "$@"; do
+    case $word in
+      Enter) printf '\r' ;;
+      Esc) printf '\033' ;;
+      Up) printf '\033[A' ;;
+      Down) printf '\033[B' ;;
+      Right) printf '\033[C' ;;
+      Left) printf '\033[D' ;;
+      Home) printf '\033[H' ;;
+      End) printf '\033[F' ;;
+      PgUp) printf '\033[5~' ;;
+      PgDn) printf '\033[6~' ;;
+      BSpace) printf '\177' ;;
+      F1) printf '\033OP' ;;
+      *) printf '%s' "$word" ;;
+    esac
+  done
+}
+
+# repeat N KEY: the key N times, as words for key_bytes.
+repeat() { local i; for ((i = 0; i < $1; i++)); do printf '%s\n' "$2"; done; }
+
+# pipe_keys KEY...: the editor on those keys (by name, see key_bytes), piped in, in the current
+# folder, with $editor_arguments; as run_keys, its screen goes to out.txt, its errors to err.txt
+# and its exit status to $status.
+#   pipe_keys 1 game.sav Enter 3 Enter Down Enter 99 Enter Esc Esc 2 x 4
+pipe_keys() {
+  set +e
+  # shellcheck disable=SC2086
+  key_bytes "$@" | "$binary" $editor_arguments >out.txt 2>err.txt
+  status=$?
+  set -e
+}
 
 # run_keys KEYS [COMMAND...]: the editor on piped keys, in the current folder; its screen goes to
 # out.txt, its errors to err.txt and its exit status to $status.

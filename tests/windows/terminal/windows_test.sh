@@ -14,10 +14,7 @@ rival=${QUESTMOOR_FILE_RIVAL:-}
 start_windows_sized() {
   local columns=$1 rows=$2
   shift 2
-  new_server
-  tm new-session -d -x "$columns" -y "$rows" -s ed \
-    "cd '$work' && env TERM=tmux-256color LANG=C.UTF-8 wine '$binary' $*; echo EXIT=\$?; sleep 600"
-  tm set-option -t ed remain-on-exit on >/dev/null
+  start_in_pane "$columns" "$rows" tmux-256color "wine '$binary' $*"
 }
 start_windows() {
   start_windows_sized 80 25 "$@"
