@@ -16,7 +16,7 @@ enum class Colour : std::uint8_t {
   magenta,
   brown,
   lightGrey,
-  darkGrey,  // what cannot be chosen now
+  darkGrey,   // what cannot be chosen now
   lightBlue,  // the title; the credit at the goodbye
   lightGreen,
   lightCyan,
@@ -29,8 +29,12 @@ enum class Colour : std::uint8_t {
 inline constexpr std::size_t paletteSize = 16;
 
 // The colour's place in the palette, 0-15: what tables of the backends are indexed by.
-constexpr std::size_t paletteIndex(Colour colour) { return static_cast<std::size_t>(colour); }
+constexpr std::size_t paletteIndex(Colour colour) {
+  return static_cast<std::size_t>(colour);
+}
 // The bright half of the palette (8-15), which 8-colour terminals draw bold.
-constexpr bool isBright(Colour colour) { return paletteIndex(colour) >= 8; }
+constexpr bool isBright(Colour colour) {
+  return paletteIndex(colour) >= 8;
+}
 
 }  // namespace questmoor

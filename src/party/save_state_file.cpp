@@ -49,6 +49,23 @@ std::vector<std::uint8_t> SaveStateFile::readExisting(std::size_t offset,
   return readAll(offset, length, true);
 }
 
+std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
+  const auto oldSize = regularFileSize();
+  if (!oldSize) return size;  // a device or a pipe: nothing to lengthen
+  checkSizeLimit(size);
+  if (*oldSize >= size) return *oldSize;
+  // Real zero bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
+  // field is changed, and the file goes back to its old length.
+  const std::vector<std::uint8_t> zeros(size - *oldSize, 0);
+  try {
+    write(*oldSize, zeros);
+  } catch (const Failure&) {
+    truncateTo(*oldSize);
+    throw;
+  }
+  return *oldSize;
+}
+
 void SaveStateFile::write(std::size_t offset, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) done += writeAt(offset + done, bytes.subspan(done));

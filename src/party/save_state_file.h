@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,8 +49,8 @@ class SaveStateFile {
   std::vector<std::uint8_t> readExisting(std::size_t offset, std::size_t length) const;
   void write(std::size_t offset, std::span<const std::uint8_t> bytes);
   // Makes a regular file ready to hold size bytes: a Failure (Disk full) when the file-size limit
-  // is below that, and a shorter file lengthened with zero bytes. Anything else is left alone.
-  // Gives the size the file had before.
+  // is below that, and a shorter file lengthened with zero bytes. Gives the size the file had
+  // before; for what is no regular file (a device), nothing is done and size is given.
   std::size_t makeRoomFor(std::size_t size);
   // Cuts the file back to a size (a lengthening undone); a failure to do so is not reported.
   void truncateTo(std::size_t size);
@@ -79,6 +80,10 @@ class SaveStateFile {
   std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) const;
   std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes);
   static void closeHandle(Handle handle) noexcept;
+  // The size of a regular file; nothing for a device or a pipe.
+  std::optional<std::size_t> regularFileSize() const;
+  // A Failure (Disk full) when the process may not make a file that long (POSIX: ulimit -f).
+  void checkSizeLimit(std::size_t size) const;
   // Reads a range; past the end of the file the rest reads as 0, or is a "Device I/O error".
   std::vector<std::uint8_t> readAll(std::size_t offset, std::size_t length, bool mustExist) const;
 

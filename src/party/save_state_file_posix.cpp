@@ -111,11 +111,14 @@ std::size_t SaveStateFile::writeAt(std::size_t offset, std::span<const std::uint
   }
 }
 
-std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
+std::optional<std::size_t> SaveStateFile::regularFileSize() const {
   struct stat status {};
   if (::fstat(fd(handle_), &status) != 0) failWithErrno(errno);
-  const auto oldSize = static_cast<std::size_t>(status.st_size);
-  if (!S_ISREG(status.st_mode)) return oldSize;
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::size_t>(status.st_size);
+}
+
+void SaveStateFile::checkSizeLimit(std::size_t size) const {
   // Under `ulimit -f` the bytes past the limit cannot be written; find that out before the first
   // field byte changes, not halfway through the save (file-size signal ignored: EFBIG).
   rlimit limit{};
@@ -123,17 +126,6 @@ std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
       limit.rlim_cur < size) {
     failWithErrno(EFBIG);
   }
-  if (oldSize >= size) return oldSize;
-  // Real zero bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
-  // field is changed, and the file goes back to its old length.
-  const std::vector<std::uint8_t> zeros(size - oldSize, 0);
-  try {
-    write(oldSize, zeros);
-  } catch (const Failure&) {
-    truncateTo(oldSize);
-    throw;
-  }
-  return oldSize;
 }
 
 void SaveStateFile::truncateTo(std::size_t size) {
@@ -171,9 +163,7 @@ void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
 #endif
   // Writing a span's own bytes back changes nothing in it, and takes the blocks of any hole under
   // it now: a full disk fails here, before the first changed byte.
-  struct stat status {};
-  if (::fstat(fd(handle_), &status) != 0 || !S_ISREG(status.st_mode)) return;
-  write(offset, readRange(offset, length));
+  if (regularFileSize()) write(offset, readRange(offset, length));
 }
 
 SaveStateFile SaveStateFile::forReadBack() const {

@@ -126,22 +126,15 @@ std::size_t SaveStateFile::writeAt(std::size_t offset, std::span<const std::uint
   return put;
 }
 
-std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
+std::optional<std::size_t> SaveStateFile::regularFileSize() const {
+  if (GetFileType(asHandle(handle_)) != FILE_TYPE_DISK) return std::nullopt;
   LARGE_INTEGER current{};
-  if (GetFileType(asHandle(handle_)) != FILE_TYPE_DISK) return 0;
   if (!GetFileSizeEx(asHandle(handle_), &current)) failWithWindowsError(GetLastError());
-  const auto oldSize = static_cast<std::size_t>(current.QuadPart);
-  if (oldSize >= size) return oldSize;
-  // Real zero bytes: the clusters are taken now, so a full disk shows here, before any field is
-  // changed, and the file goes back to its old length.
-  const std::vector<std::uint8_t> zeros(size - oldSize, 0);
-  try {
-    write(oldSize, zeros);
-  } catch (const Failure&) {
-    truncateTo(oldSize);
-    throw;
-  }
-  return oldSize;
+  return static_cast<std::size_t>(current.QuadPart);
+}
+
+void SaveStateFile::checkSizeLimit(std::size_t) const {
+  // Windows has no limit on the size of a process's files.
 }
 
 void SaveStateFile::truncateTo(std::size_t size) {
@@ -162,8 +155,7 @@ void SaveStateFile::sync() {
 void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
   // A span's own bytes written back change nothing in it and take any cluster not yet taken (a
   // sparse file): a full disk fails here, before the first changed byte.
-  if (GetFileType(asHandle(handle_)) != FILE_TYPE_DISK) return;
-  write(offset, readRange(offset, length));
+  if (regularFileSize()) write(offset, readRange(offset, length));
 }
 
 SaveStateFile SaveStateFile::forReadBack() const {
