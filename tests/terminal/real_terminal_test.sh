@@ -292,7 +292,10 @@ case_help_and_undo() {
   keys x
   check "any key brings the menu back" wait_for "4 Exit"
   load_game
-  keys 3 Enter Down Enter
+  keys 3 Enter
+  wait_for "Item Slot 8"
+  capture "sheet before the edit"
+  keys Down Enter
   wait_for "Limit"
   keys 99 Enter
   wait_for "Strength    : 99"
