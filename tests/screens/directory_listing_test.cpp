@@ -45,41 +45,43 @@ TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
   setlocale(LC_CTYPE, "C");
 }
 
-TEST(DirectoryListing, ListsTheFolderFourToARowThenFreeSpace) {
-  EditorHarness h;
-  std::filesystem::remove(h.savePath);
-  for (const char* name : {"b.sav", "a.sav", "c.sav", "d.sav", "e.sav"})
-    testing::writeBytes(h.dir.file(name), {});
-  std::filesystem::create_directory(h.dir.file("old"));
-  const testing::WorkingDirectory inside(h.dir.path());
-  h.press("1");
-  EXPECT_EQ(h.run(), ExitStatus::failureReport);  // the keys run out at the prompt
-  const ScreenModel& screen = h.frame(1);
-  EXPECT_EQ(screen.rowText(1), std::filesystem::canonical(h.dir.path()).string());
-  EXPECT_EQ(screen.rowText(2),
-            ".           <DIR> ..          <DIR> a       .sav      b       .sav");
-  EXPECT_EQ(screen.rowText(3),
-            "c       .sav      d       .sav      e       .sav      old     .   <DIR>");
-  EXPECT_TRUE(screen.rowText(4).ends_with(" Bytes free")) << screen.rowText(4);
-  EXPECT_EQ(screen.rowText(5), "Load what file?");
-}
-
-TEST(DirectoryListing, WideNamesKeepTheGrid) {
+// A folder as the load dialog lists it: its path, four cells to a row on the 18-column grid
+// (wide names included), the free space, and the prompt on the row after.
+TEST(DirectoryListing, FoldersAsTheDialogListsThem) {
+  struct Case {
+    std::string what;
+    std::vector<std::u8string> files;
+    std::vector<std::string> folders;
+    std::vector<std::string> rows;  // rows 2 on, up to the free space
+  };
+  const Case cases[] = {
+      {"five files and a folder",
+       {u8"b.sav", u8"a.sav", u8"c.sav", u8"d.sav", u8"e.sav"},
+       {"old"},
+       {".           <DIR> ..          <DIR> a       .sav      b       .sav",
+        "c       .sav      d       .sav      e       .sav      old     .   <DIR>"}},
+      // The cell after a wide name starts at column 55, on the grid.
+      {"wide names", {u8"日本.sav", u8"日本x.sav"}, {},
+       {".           <DIR> ..          <DIR> 日本    .sav      日本x   .sav"}},
+  };
   setlocale(LC_CTYPE, "C.UTF-8");
-  EditorHarness h;
-  std::filesystem::remove(h.savePath);
-  // UTF-8 names as such (a plain string would be the ANSI code page on Windows).
-  for (const char8_t* name : {u8"日本.sav", u8"日本x.sav"})
-    testing::writeBytes(h.dir.path() / name, {});
-  const testing::WorkingDirectory inside(h.dir.path());
-  h.press("1");
-  h.run();
-  const ScreenModel& screen = h.frame(1);
-  // The cell after the wide name starts at column 55, on the grid.
-  EXPECT_EQ(screen.cell(2, 37).character, U'日');
-  EXPECT_EQ(screen.cell(2, 55).character, U'日');
-  EXPECT_EQ(screen.rowText(2),
-            ".           <DIR> ..          <DIR> 日本    .sav      日本x   .sav");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditorHarness h;
+    std::filesystem::remove(h.savePath);
+    // UTF-8 names as such (a plain string would be the ANSI code page on Windows).
+    for (const auto& name : c.files) testing::writeBytes(h.dir.path() / name, {});
+    for (const auto& name : c.folders) std::filesystem::create_directory(h.dir.file(name));
+    const testing::WorkingDirectory inside(h.dir.path());
+    h.press("1");
+    EXPECT_EQ(h.run(), ExitStatus::failureReport);  // the keys run out at the prompt
+    const ScreenModel& screen = h.frame(1);
+    EXPECT_EQ(screen.rowText(1), std::filesystem::canonical(h.dir.path()).string());
+    int row = 2;
+    for (const auto& text : c.rows) EXPECT_EQ(screen.rowText(row++), text);
+    EXPECT_TRUE(screen.rowText(row).ends_with(" Bytes free")) << screen.rowText(row);
+    EXPECT_EQ(screen.rowText(row + 1), "Load what file?");
+  }
   setlocale(LC_CTYPE, "C");
 }
 
