@@ -61,7 +61,9 @@ TEST(DirectoryListing, FoldersAsTheDialogListsThem) {
        {".           <DIR> ..          <DIR> a       .sav      b       .sav",
         "c       .sav      d       .sav      e       .sav      old     .   <DIR>"}},
       // The cell after a wide name starts at column 55, on the grid.
-      {"wide names", {u8"日本.sav", u8"日本x.sav"}, {},
+      {"wide names",
+       {u8"日本.sav", u8"日本x.sav"},
+       {},
        {".           <DIR> ..          <DIR> 日本    .sav      日本x   .sav"}},
   };
   setlocale(LC_CTYPE, "C.UTF-8");
