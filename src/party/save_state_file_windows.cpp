@@ -83,9 +83,13 @@ SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
 }
 
 bool SaveStateFile::missing(std::string_view name) {
-  if (name.empty() || name.size() > longestName) return false;
-  const std::u16string units = utf16FromUtf8(name);
-  const std::wstring path(units.begin(), units.end());
+  if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos) return false;
+  std::wstring path;
+  try {
+    path = systemName(name);
+  } catch (const Failure&) {
+    return false;  // not a name at all: opening it says so
+  }
   if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;

@@ -80,6 +80,21 @@ TEST(FileLayer, PositionedWritesLengtheningAndCuttingBack) {
   EXPECT_EQ(file.forReadBack().readExisting(0, 5), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}));
 }
 
+// Longer than the 260 characters that old Windows programs are held to.
+TEST(FileLayer, ANameLongerThan260CharactersWorks) {
+  TempDir dir;
+  auto folder = dir.path();
+  for (int i = 0; i < 6; ++i) folder /= std::string(50, static_cast<char>('a' + i));
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "game.sav";
+  ASSERT_GT(path.string().size(), 300u);
+  writeBytes(path, {1, 2, 3});
+  SaveStateFile file = SaveStateFile::open(path.string());
+  file.write(0, std::vector<std::uint8_t>{7});
+  EXPECT_EQ(file.readExisting(0, 3), (std::vector<std::uint8_t>{7, 2, 3}));
+  EXPECT_FALSE(SaveStateFile::missing(path.string()));
+}
+
 TEST(FileLayer, IdentityTellsTheSameFileFromOneRenamedOverIt) {
   struct Case {
     std::string how;
