@@ -83,7 +83,8 @@ SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
 }
 
 bool SaveStateFile::missing(std::string_view name) {
-  if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos) return false;
+  if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
+    return false;
   std::wstring path;
   try {
     path = systemName(name);
