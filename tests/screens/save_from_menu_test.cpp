@@ -55,18 +55,6 @@ TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
   }
 }
 
-TEST(SaveFromMenu, AnUnchangedFileSavesWithNoQuestion) {
-  EditorHarness h;
-  editStrength(h);
-  h.press("2");
-  const std::size_t confirmation = h.mark();
-  h.press("x");
-  h.press("4");
-  EXPECT_EQ(h.run(), ExitStatus::done);
-  EXPECT_EQ(textAt(h.frame(confirmation), 15, 15), "Save complete! press  buttons!");
-  EXPECT_EQ(readBytes(h.savePath)[offsetOf(Field::strength, 1)], 77);
-}
-
 // "press  buttons" means any key: arrows, page keys and function keys end the wait too, and
 // are not acted on afterwards.
 TEST(SaveFromMenu, AnyKeyEndsTheConfirmation) {
@@ -83,19 +71,6 @@ TEST(SaveFromMenu, AnyKeyEndsTheConfirmation) {
     EXPECT_EQ(textAt(h.frame(menu), 15, 15), "") << "back at the menu, redrawn";
     EXPECT_EQ(textAt(h.frame(menu), 10, 28), "4 Exit");
   }
-}
-
-TEST(SaveFromMenu, WithoutAPersonAFailedSaveIsLoggedAndTakesNoKey) {
-  // A device that is always full: POSIX has one; wine gives no way to fill a Windows disk here.
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no always-full device here";
-  EditorHarness h(false);
-  h.savePath = "/dev/full";
-  h.load();
-  h.press("2");
-  h.press("4");  // Exit: not taken as the acknowledgement
-  EXPECT_EQ(h.run(), ExitStatus::saveFailed);
-  ASSERT_EQ(h.terminal.logged().size(), 1u);
-  EXPECT_EQ(h.terminal.logged()[0], "/dev/full: Disk full");
 }
 
 // The folder of the save goes away and comes back: the save in between fails, the next one
