@@ -46,6 +46,12 @@ void EditorHarness::openSheet(MemberSlot slot) {
   press(key::enter);
 }
 
+void EditorHarness::enterRow(int fromRow, int row) {
+  if (row < fromRow) press(key::up, fromRow - row);
+  if (row > fromRow) press(key::down, row - fromRow);
+  press(key::enter);
+}
+
 std::string rowText(const ScreenModel& screen, int row) {
   return screen.rowText(row);
 }

@@ -40,6 +40,8 @@ struct EditorHarness {
   }
   // Load, open the member list and the sheet of a slot.
   void openSheet(MemberSlot slot);
+  // On the sheet, with the cursor on fromRow, move it to row and press Enter.
+  void enterRow(int fromRow, int row);
   ExitStatus run() { return editor.run(); }
   // The index of the frame shown when the next key pressed is waited for.
   std::size_t mark() const { return terminal.keysLeft(); }

@@ -15,11 +15,9 @@ using testing::textAt;
 
 const std::string glyph{cursorGlyph};  // as the screens print it
 
-// From the sheet (cursor on row 3), move to a row and press Enter.
+// From the sheet as it opens (cursor on row 3), move to a row and press Enter.
 void enterRow(EditorHarness& h, int row) {
-  if (row < 3) h.press(key::up, 3 - row);
-  if (row > 3) h.press(key::down, row - 3);
-  h.press(key::enter);
+  h.enterRow(3, row);
 }
 
 TEST(NameEditor, AsksAgainForTooLongThenSanitizes) {

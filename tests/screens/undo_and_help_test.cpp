@@ -13,21 +13,14 @@ using testing::textAt;
 
 const std::string glyph{cursorGlyph};  // as the screens print it
 
-// From the sheet's first row (cursor on row 3), move to a row and press Enter.
-void enterRow(EditorHarness& h, int fromRow, int row) {
-  if (row < fromRow) h.press(key::up, fromRow - row);
-  if (row > fromRow) h.press(key::down, row - fromRow);
-  h.press(key::enter);
-}
-
 TEST(Undo, TakesBackEachChangeInTurnAndMovesTheCursorToIt) {
   EditorHarness h;
   h.openSheet(7);
-  enterRow(h, 3, 4);  // strength 40 -> 99
+  h.enterRow(3, 4);  // strength 40 -> 99
   h.typeLine("99");
-  enterRow(h, 4, 2);  // name Mara -> Bo
+  h.enterRow(4, 2);  // name Mara -> Bo
   h.typeLine("Bo");
-  enterRow(h, 2, 15);  // item slot 1 -> code 2 (Copper sword)
+  h.enterRow(2, 15);  // item slot 1 -> code 2 (Copper sword)
   h.press(key::down, 2);
   h.press(key::enter);
   h.press(key::down, 3);  // the cursor somewhere else before the first undo
@@ -54,7 +47,7 @@ TEST(Undo, TakesBackEachChangeInTurnAndMovesTheCursorToIt) {
 TEST(Undo, LastsThroughLeavingTheSheetAndASave) {
   EditorHarness h;
   h.openSheet(1);
-  enterRow(h, 3, 4);
+  h.enterRow(3, 4);
   h.typeLine("77");
   h.press(key::escape, 2);
   h.press("2");
@@ -75,12 +68,12 @@ TEST(Undo, LastsThroughLeavingTheSheetAndASave) {
 TEST(Undo, TheGoldOnlyWhileTheChangeIsStillInEffect) {
   EditorHarness h;
   h.openSheet(1);
-  enterRow(h, 3, 14);
+  h.enterRow(3, 14);
   h.typeLine("100");
   h.press(key::escape);
   h.press(key::down, 6);  // slot 7
   h.press(key::enter);
-  enterRow(h, 3, 14);
+  h.enterRow(3, 14);
   h.typeLine("200");
   h.press(key::escape);
   h.press(key::up, 6);  // slot 1 again
@@ -129,7 +122,7 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
       {"item picker",
        [](EditorHarness& h) {
          h.openSheet(7);
-         enterRow(h, 3, 16);
+         h.enterRow(3, 16);
          h.press(key::down, 12);
        },
        "In the list of items:"},
@@ -164,7 +157,7 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
 TEST(Help, F1InATypedAnswerDoesNothing) {
   EditorHarness h;
   h.openSheet(7);
-  enterRow(h, 3, 4);
+  h.enterRow(3, 4);
   h.press("4");
   h.press(key::help);
   h.press("2");

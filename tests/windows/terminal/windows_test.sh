@@ -28,6 +28,14 @@ key() {
   wait_for "$2" 10
 }
 
+# load_game_in_wine: from the menu, game.sav loaded, then the member list.
+load_game_in_wine() {
+  key 1 "Load what file?"
+  keys game.sav
+  key Enter "4 Exit"
+  key 3 " 12"
+}
+
 case_menu_in_its_colours() {
   start_windows
   local colours
@@ -46,10 +54,7 @@ case_menu_in_its_colours() {
 case_edit_of_each_kind_saved() {
   make_fixture game.sav
   start_windows
-  key 1 "Load what file?"
-  keys game.sav
-  key Enter "4 Exit"
-  key 3 " 12"
+  load_game_in_wine
   local i
   for i in 1 2 3 4 5 6; do keys Down; done
   key Enter "Item Slot 8"
@@ -158,10 +163,7 @@ case_another_program_renames_and_writes() {
   [[ -n $rival ]] || { echo "skipped: no file_rival.exe given"; return 0; }
   make_fixture game.sav
   start_windows
-  key 1 "Load what file?"
-  keys game.sav
-  key Enter "4 Exit"
-  key 3 " 12"
+  load_game_in_wine
   make_fixture new.sav
   put_bytes new.sav 10172 39 30
   check "the rename over the loaded file succeeds" bash -c 'wine "$0" rename new.sav game.sav | tr -d "\r" | grep -qx "ok"' "$rival"
