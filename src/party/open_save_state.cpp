@@ -22,9 +22,15 @@ OpenSaveState OpenSaveState::load(std::string_view name, Party& party, Creation 
 }
 
 std::optional<SaveStateFile> OpenSaveState::openLoadedFile() const {
-  if (SaveStateFile::missing(name_)) return std::nullopt;  // deleted
-  SaveStateFile file = SaveStateFile::open(name_, Creation::refuseMissing);
-  const FileIdentity now = file.identity();
+  std::optional<SaveStateFile> file;
+  try {
+    file = SaveStateFile::open(name_, Creation::refuseMissing);
+  } catch (const Failure&) {
+    // Deleted (also in the moment before the open): a change, not a failure.
+    if (SaveStateFile::missing(name_)) return std::nullopt;
+    throw;
+  }
+  const FileIdentity now = file->identity();
   // Renamed over (another file at the name), or cut short.
   if (!now.sameFileAs(loaded_) || now.size < loaded_.size) return std::nullopt;
   return file;
