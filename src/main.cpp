@@ -9,10 +9,9 @@
 
 #include "common/exit_status.h"
 #include "common/program_name.h"
-#include "console/curses_terminal.h"
-#include "console/host.h"
 #include "console/interrupted.h"
 #include "party/save_state_file.h"
+#include "platform/host.h"
 #include "screens/editor.h"
 
 #ifndef QUESTMOOR_VERSION

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "party/folder.h"
+#include "screens/folder.h"
 
 namespace questmoor {
 

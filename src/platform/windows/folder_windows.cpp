@@ -5,7 +5,7 @@
 #include "common/failure.h"
 #include "common/utf16.h"
 #include "common/windows_errors.h"
-#include "party/folder.h"
+#include "screens/folder.h"
 
 namespace questmoor {
 namespace {

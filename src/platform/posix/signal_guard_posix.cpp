@@ -1,5 +1,5 @@
 // Ending signals: a flag set by the handler, blocked outside the one wait (ppoll) that opens them.
-#include "console/signal_guard.h"
+#include "platform/posix/signal_guard_posix.h"
 
 #include <poll.h>
 #include <sys/select.h>

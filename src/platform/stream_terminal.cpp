@@ -1,10 +1,10 @@
 // Keys read from a byte stream, and the final screen written out as text.
-#include "console/stream_terminal.h"
+#include "platform/stream_terminal.h"
 
 #include <string>
 
 #include "common/program_name.h"
-#include "console/host.h"
+#include "platform/host.h"
 
 namespace questmoor {
 

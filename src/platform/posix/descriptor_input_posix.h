@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "console/input_channel.h"
-#include "console/signal_guard.h"
+#include "platform/posix/signal_guard_posix.h"
 
 namespace questmoor {
 

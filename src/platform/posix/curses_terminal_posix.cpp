@@ -1,6 +1,6 @@
 // The only file that talks to ncurses: colours, the glyph, the window's size, and the exit.
 #define NCURSES_WIDECHAR 1
-#include "console/curses_terminal.h"
+#include "platform/posix/curses_terminal_posix.h"
 
 #include <curses.h>
 #include <sys/ioctl.h>
@@ -18,9 +18,9 @@
 
 #include "common/program_name.h"
 #include "common/utf8.h"
-#include "console/descriptor_input.h"
-#include "console/host.h"
-#include "console/keyboard_reader.h"
+#include "platform/host.h"
+#include "platform/keyboard_reader.h"
+#include "platform/posix/descriptor_input_posix.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines

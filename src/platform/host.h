@@ -1,6 +1,6 @@
 // What the program needs of the system it runs on, outside the screen and the save file: its
 // arguments, its standard streams, the terminal to draw on, and how it ends after a signal. One
-// implementation per system (host_posix.cpp, host_windows.cpp), chosen at build time.
+// implementation per system (platform/SYSTEM/host_SYSTEM.cpp), chosen at build time.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/input_channel.h"
 #include "console/terminal.h"
 
 namespace questmoor {
@@ -24,6 +25,9 @@ std::vector<std::string> commandLineArguments(int argc, char** argv);
 // console), else keys as bytes from standard input and the last screen as text on standard
 // output. Throws UnusableTerminal.
 std::unique_ptr<Terminal> openTerminal();
+
+// The system's standard input as keys, for a redirected screen.
+std::unique_ptr<InputChannel> standardInputChannel();
 
 void writeStandardOutput(std::string_view text);
 void writeStandardError(std::string_view text);

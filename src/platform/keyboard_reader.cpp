@@ -1,5 +1,5 @@
 // Reading the keyboard in large reads, so a long paste is taken in linear time.
-#include "console/keyboard_reader.h"
+#include "platform/keyboard_reader.h"
 
 #include <array>
 #include <cerrno>

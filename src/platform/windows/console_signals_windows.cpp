@@ -1,6 +1,6 @@
 // The console's control handler: the only state it touches is this file's, as on POSIX a signal
 // handler touches only its flag.
-#include "console/console_signals_windows.h"
+#include "platform/windows/console_signals_windows.h"
 
 #include <atomic>
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/utf16.h"
-#include "console/console_signals_windows.h"
-#include "console/host.h"
-#include "console/stream_terminal.h"
-#include "console/windows_console_terminal.h"
+#include "platform/host.h"
+#include "platform/stream_terminal.h"
+#include "platform/windows/console_signals_windows.h"
+#include "platform/windows/console_terminal_windows.h"
 
 namespace questmoor {
 namespace {

@@ -1,5 +1,5 @@
 // Reading keys from a descriptor: its modes for a redirected screen, reads, and the end of input.
-#include "console/descriptor_input.h"
+#include "platform/posix/descriptor_input_posix.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // What the folder listing does the same on every system: the order of its entries.
-#include "party/folder.h"
+#include "screens/folder.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <csignal>
 
-#include "console/curses_terminal.h"
-#include "console/descriptor_input.h"
-#include "console/host.h"
-#include "console/stream_terminal.h"
+#include "platform/host.h"
+#include "platform/posix/curses_terminal_posix.h"
+#include "platform/posix/descriptor_input_posix.h"
+#include "platform/stream_terminal.h"
 
 namespace questmoor {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "console/input_channel.h"
-#include "console/keyboard_reader.h"
 #include "console/terminal.h"
+#include "platform/keyboard_reader.h"
 
 namespace questmoor {
 
@@ -34,8 +34,5 @@ class StreamTerminal : public Terminal {
   KeyboardReader keyboard_;
   bool finished_ = false;
 };
-
-// The system's standard input as keys for a redirected screen (host_posix.cpp, host_windows.cpp).
-std::unique_ptr<InputChannel> standardInputChannel();
 
 }  // namespace questmoor

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/failure.h"
-#include "party/folder.h"
+#include "screens/folder.h"
 
 namespace questmoor {
 

@@ -5,7 +5,7 @@
 // The cells go through WriteConsoleOutputW rather than VT sequences: every Windows console takes
 // them, and wine's console (where the tests run) stores VT sequences as text instead of obeying
 // them, wrapping them at 80 bytes.
-#include "console/windows_console_terminal.h"
+#include "platform/windows/console_terminal_windows.h"
 
 #include <windows.h>
 
@@ -20,9 +20,9 @@
 #include "common/program_name.h"
 #include "console/cell_diff.h"
 #include "console/console_key_event.h"
-#include "console/console_signals_windows.h"
-#include "console/host.h"
 #include "console/interrupted.h"
+#include "platform/host.h"
+#include "platform/windows/console_signals_windows.h"
 
 namespace questmoor {
 namespace {
