@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (editor.state.currentSlot < firstSlot || editor.state.currentSlot > lastSlot) std::abort();
   for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
-    const PartyMember& member = editor.party.member(slot);
+    const PartyMember& member = editor.session.party().member(slot);
     if (decodeUtf8(member.name).size() > static_cast<std::size_t>(nameLength)) std::abort();
     if (member.experience > 0xFFFFFFu) std::abort();
   }

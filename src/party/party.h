@@ -1,4 +1,5 @@
-// The party being edited: twelve members and the gold.
+// The party being edited: twelve members and the gold. One field is read and written through a
+// FieldRef (party/field_ref.h); the screens change it only through an EditSession.
 #pragma once
 
 #include <array>
@@ -56,20 +57,18 @@ struct PartyMember {
   std::uint16_t maximumMp = 0;
   std::uint32_t experience = 0;  // 24 bits in the file: 0-16777215
   std::array<std::uint8_t, itemSlotCount> items{};
-};
 
-// The value of a field that holds a number (isNumber).
-std::uint32_t fieldValue(const PartyMember& member, Field field);
-// Sets a field that holds a number; the value must lie within the field's range.
-void setFieldValue(PartyMember& member, Field field, std::uint32_t value);
+  bool operator==(const PartyMember&) const = default;
+};
 
 class Party {
  public:
   PartyMember& member(MemberSlot slot);
   const PartyMember& member(MemberSlot slot) const;
-  void clear();
 
   std::uint16_t gold = 0;
+
+  bool operator==(const Party&) const = default;
 
  private:
   std::array<PartyMember, lastSlot> members_{};

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "common/failure.h"
+#include "party/field_ref.h"
 #include "party/name_codes.h"
 #include "party/save_state_layout.h"
 
@@ -54,7 +55,8 @@ std::vector<std::uint8_t> encodeParty(const Party& party) {
       } else if (entry.field == Field::items) {
         std::ranges::copy(member.items, image.begin() + static_cast<std::ptrdiff_t>(offset));
       } else {
-        writeNumber(image, offset, entry.width, fieldValue(member, entry.field));
+        writeNumber(image, offset, entry.width,
+                    std::get<std::uint32_t>(FieldRef::member(slot, entry.field).read(party)));
       }
     }
   }
@@ -74,7 +76,7 @@ void decodeParty(const std::vector<std::uint8_t>& image, Party& party) {
       } else if (entry.field == Field::items) {
         std::ranges::copy(bytes, member.items.begin());
       } else {
-        setFieldValue(member, entry.field, readNumber(image, offset, entry.width));
+        FieldRef::member(slot, entry.field).write(party, readNumber(image, offset, entry.width));
       }
     }
   }

@@ -10,7 +10,7 @@ ExitStatus Editor::run(std::optional<std::string_view> fileName) {
   ExitStatus status = ExitStatus::done;
   try {
     console.setColour(Colour::brightWhite);
-    party.clear();
+    session = EditSession{};
     state = EditorState{};
     if (fileName) loadFile(*this, *fileName, LoadFrom::commandLine);
     runMainMenu(*this);

@@ -1,4 +1,4 @@
-// The editor: the program-wide objects (party, state, open save state, console) and its run.
+// The editor: the program-wide objects (console, edit session, state, open save state), its run.
 #pragma once
 
 #include <optional>
@@ -6,8 +6,8 @@
 
 #include "common/exit_status.h"
 #include "console/console.h"
+#include "party/edit_session.h"
 #include "party/open_save_state.h"
-#include "party/party.h"
 #include "screens/editor_state.h"
 
 namespace questmoor {
@@ -24,7 +24,7 @@ struct Editor {
   bool loaded() const { return saveState.has_value(); }
 
   Console console;
-  Party party;
+  EditSession session;  // the party and every change made to it
   EditorState state;
   std::optional<OpenSaveState> saveState;
   // The last save asked for failed and none has gone through since.

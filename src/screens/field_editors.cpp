@@ -1,4 +1,5 @@
-// The four field editors: name, class picker, number with its limit, and the scrolling item picker.
+// The four field editors (name, class picker, number with its limit, the scrolling item picker),
+// each asking for a value and giving it back.
 #include <cmath>
 #include <string>
 
@@ -45,10 +46,7 @@ void clearArea(Console& console, int firstRow, int lastRow, int column, int widt
   }
 }
 
-}  // namespace
-
-void editName(Editor& editor, MemberSlot slot) {
-  Console& console = editor.console;
+std::string askName(Console& console) {
   std::string answer;
   for (;;) {
     console.moveTo(namePromptRow, namePromptColumn);
@@ -60,11 +58,10 @@ void editName(Editor& editor, MemberSlot slot) {
     const std::size_t length = decodeUtf8(answer).size();
     if (length >= 1 && length <= static_cast<std::size_t>(nameLength)) break;
   }
-  editor.party.member(slot).name = sanitizeName(answer);
+  return sanitizeName(answer);
 }
 
-void pickClass(Editor& editor, MemberSlot slot) {
-  Console& console = editor.console;
+std::uint32_t pickClass(Console& console) {
   for (int code = 0; code < classCount; ++code) {
     console.moveTo(code + 1, classListColumn);
     console.print(classLabel(code), LineEnd::yes);
@@ -74,12 +71,11 @@ void pickClass(Editor& editor, MemberSlot slot) {
   runSelection(console, cursor,
                {classCursorColumn, [](int line) { return line + 1; }, {}, HelpTopic::classPicker},
                [](const Key& key) { return key.is(KeyName::enter); });
-  editor.party.member(slot).sexClass = static_cast<std::uint8_t>(cursor.selected());
+  return static_cast<std::uint32_t>(cursor.selected());
 }
 
-void editNumber(Editor& editor, MemberSlot slot, const SheetRow& row) {
-  Console& console = editor.console;
-  const double limit = row.limit;
+std::uint32_t askNumber(Console& console, std::uint32_t below) {
+  const double limit = below;
   double answer = 0;
   for (;;) {
     clearRowFrom(console, limitRow, limitColumn);
@@ -91,16 +87,10 @@ void editNumber(Editor& editor, MemberSlot slot, const SheetRow& row) {
     // fraction seen in the digits typed, however small.
     if (answer < limit && answer >= 0 && typed.whole && std::floor(answer) == answer) break;
   }
-  const auto value = static_cast<std::uint32_t>(answer);
-  if (row.kind == FieldKind::gold) {
-    editor.party.gold = static_cast<std::uint16_t>(value);
-  } else {
-    setFieldValue(editor.party.member(slot), row.field, value);
-  }
+  return static_cast<std::uint32_t>(answer);
 }
 
-void pickItem(Editor& editor, MemberSlot slot, int itemSlot) {
-  Console& console = editor.console;
+std::uint32_t pickItem(Console& console) {
   clearArea(console, itemListRow, itemAreaLastRow, itemAreaColumn, itemAreaWidth);
   const auto drawWindow = [&](const ListCursor& cursor) {
     for (int i = 0; i < itemListLines; ++i) {
@@ -118,8 +108,18 @@ void pickItem(Editor& editor, MemberSlot slot, int itemSlot) {
                {itemCursorColumn, [](int line) { return itemListRow + line; }, redrawWindow,
                 HelpTopic::itemPicker},
                [](const Key& key) { return key.is(KeyName::enter); });
-  editor.party.member(slot).items[static_cast<std::size_t>(itemSlot - 1)] =
-      static_cast<std::uint8_t>(cursor.selected());
+  return static_cast<std::uint32_t>(cursor.selected());
+}
+
+}  // namespace
+
+FieldValue askValue(Console& console, const SheetRow& row) {
+  const FieldRef& field = row.field;
+  if (field.isItem()) return pickItem(console);
+  if (field.isGold()) return askNumber(console, row.limit);
+  if (field.field() == Field::name) return askName(console);
+  if (field.field() == Field::sexClass) return pickClass(console);
+  return askNumber(console, row.limit);
 }
 
 }  // namespace questmoor

@@ -1,5 +1,6 @@
 // The load dialog: the folder listing, the file prompt, and opening and loading the file.
 #include <string>
+#include <utility>
 
 #include "common/failure.h"
 #include "common/utf8.h"
@@ -29,9 +30,11 @@ void listFiles(Console& console) {
 
 void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
   try {
+    Party loaded;
     editor.saveState = OpenSaveState::load(
-        name, editor.party,
+        name, loaded,
         from == LoadFrom::commandLine ? Creation::refuseMissing : Creation::createMissing);
+    editor.session = EditSession(std::move(loaded));
   } catch (const Failure& failure) {
     // The report on the screen is gone with the screen: whoever named the file, or runs the
     // editor from a script, finds the reason on standard error too.

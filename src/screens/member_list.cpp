@@ -15,7 +15,7 @@ void drawMemberList(Editor& editor) {
   for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
     console.moveTo(firstMemberRow + slot - firstSlot, cursorColumn);
     console.printNumber(slot);
-    console.print(editor.party.member(slot).name, LineEnd::yes);
+    console.print(editor.session.party().member(slot).name, LineEnd::yes);
   }
 }
 

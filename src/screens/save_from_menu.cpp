@@ -39,7 +39,7 @@ void saveFromMenu(Editor& editor) {
   std::string outcome = "Save complete! press  buttons!";
   bool saved = false;
   try {
-    if (saveState.save(editor.party) == SaveOutcome::changedOnDisk) {
+    if (saveState.save(editor.session.party()) == SaveOutcome::changedOnDisk) {
       if (!console.interactive()) {
         // Piped keys were meant for the confirmation, not for this question: a script is told,
         // and the save counts as failed, as one that could not be written does.
@@ -52,7 +52,7 @@ void saveFromMenu(Editor& editor) {
       }
       if (!confirmSaveOverChangedFile(console)) return;  // nothing written, every edit kept
       eraseMessage(console);
-      saveState.saveOverFileAtName(editor.party);
+      saveState.saveOverFileAtName(editor.session.party());
     }
     saved = true;
   } catch (const Failure& failure) {

@@ -29,10 +29,8 @@ void runMemberList(Editor& editor);
 void showSheet(Editor& editor, MemberSlot slot);
 void runEditMenu(Editor& editor, MemberSlot slot);
 
-// The field editors, one per kind of sheet row; each changes one field of the member in slot.
-void editName(Editor& editor, MemberSlot slot);
-void pickClass(Editor& editor, MemberSlot slot);
-void editNumber(Editor& editor, MemberSlot slot, const SheetRow& row);
-void pickItem(Editor& editor, MemberSlot slot, int itemSlot);
+// Asks for a new value of a sheet row's field with the field's own editor (the name editor, the
+// class or item picker, or the number editor with the row's limit) and gives it back.
+FieldValue askValue(Console& console, const SheetRow& row);
 
 }  // namespace questmoor

@@ -1,10 +1,11 @@
 // The character sheet of one member and the edit menu that walks its rows, with undo.
+#include <cstdint>
 #include <string>
+#include <variant>
 
 #include "screens/screens.h"
 #include "screens/selection.h"
 #include "screens/sheet_rows.h"
-#include "screens/sheet_values.h"
 #include "tables/class_names.h"
 #include "tables/item_names.h"
 
@@ -22,68 +23,35 @@ std::string classText(std::uint8_t code) {
   return text;
 }
 
-// Runs the editor of a row and remembers the change it made, if it made one.
+// Asks for a new value of the row's field and hands it to the session, which records the change.
 void editRow(Editor& editor, MemberSlot slot, const SheetRow& row) {
-  const SheetValue before = sheetValue(editor, slot, row);
-  switch (row.kind) {
-    case FieldKind::name:
-      editName(editor, slot);
-      break;
-    case FieldKind::number:
-    case FieldKind::gold:
-      editNumber(editor, slot, row);
-      break;
-    case FieldKind::item:
-      pickItem(editor, slot, itemSlotOf(row.row));
-      break;
-    case FieldKind::sexClass:
-      pickClass(editor, slot);
-      break;
-  }
-  SheetValue after = sheetValue(editor, slot, row);
-  if (after != before) editor.state.history.record(slot, {row.row, before, std::move(after)});
-}
-
-// Puts back the value before the member's latest change that still holds; its row, or nothing.
-std::optional<int> undoLatest(Editor& editor, MemberSlot slot) {
-  const auto change = editor.state.history.takeLatest(slot, [&](const SheetChange& c) {
-    return sheetValue(editor, slot, sheetRow(c.row)) == c.after;
-  });
-  if (!change) return std::nullopt;
-  setSheetValue(editor, slot, sheetRow(change->row), change->before);
-  return change->row;
+  editor.session.change(slot, fieldOn(row, slot), askValue(editor.console, row));
 }
 
 }  // namespace
 
 void showSheet(Editor& editor, MemberSlot slot) {
   Console& console = editor.console;
-  const PartyMember& member = editor.party.member(slot);
+  const Party& party = editor.session.party();
   console.clearScreen();
   for (const SheetRow& row : sheetRows) {
-    console.moveTo(row.row, labelColumn);
+    console.moveTo(row.screenRow, labelColumn);
     console.print(row.label);
-    switch (row.kind) {
-      case FieldKind::name:
-        console.print(member.name, LineEnd::yes);
-        break;
-      case FieldKind::sexClass:
-        console.print(classText(member.sexClass), LineEnd::yes);
-        break;
-      case FieldKind::number:
-        console.printNumber(fieldValue(member, row.field), LineEnd::yes);
-        break;
-      case FieldKind::gold:
-        console.printNumber(editor.party.gold, LineEnd::yes);
-        break;
-      case FieldKind::item: {
-        const int itemSlot = itemSlotOf(row.row);
-        console.printNumber(itemSlot);
-        console.print(":");
-        console.print(itemLabel(member.items[static_cast<std::size_t>(itemSlot - 1)]),
-                      LineEnd::yes);
-        break;
-      }
+    const FieldRef field = fieldOn(row, slot);
+    const FieldValue value = field.read(party);
+    if (const auto* name = std::get_if<std::string>(&value)) {
+      console.print(*name, LineEnd::yes);
+      continue;
+    }
+    const std::uint32_t number = std::get<std::uint32_t>(value);
+    if (field.isItem()) {
+      console.printNumber(field.itemSlot());
+      console.print(":");
+      console.print(itemLabel(static_cast<int>(number)), LineEnd::yes);
+    } else if (!field.isGold() && field.field() == Field::sexClass) {
+      console.print(classText(static_cast<std::uint8_t>(number)), LineEnd::yes);
+    } else {
+      console.printNumber(number, LineEnd::yes);
     }
   }
 }
@@ -104,14 +72,16 @@ void runEditMenu(Editor& editor, MemberSlot slot) {
       showSheet(editor, slot);
       continue;
     }
-    const auto row = undoLatest(editor, slot);
-    if (!row) {
+    const auto field = editor.session.undo(slot);
+    if (!field) {
       editor.console.beep();
       continue;
     }
     // The sheet shows the value that came back, and the cursor stands on its row.
     showSheet(editor, slot);
-    cursor = ListCursor(sheetRowCount, sheetRowCount, *row - firstSheetRow);
+    if (const auto row = screenRowOf(*field, slot)) {
+      cursor = ListCursor(sheetRowCount, sheetRowCount, *row - firstSheetRow);
+    }
   }
 }
 

@@ -35,7 +35,7 @@ TEST(NameEditor, AsksAgainForTooLongThenSanitizes) {
   EXPECT_EQ(h.frame(prompt).column(), 37);
   EXPECT_EQ(textAt(h.frame(again), 6, 35), "?") << "asked again at the same place";
   EXPECT_EQ(h.frame(again).row(), 6);
-  EXPECT_EQ(h.editor.party.member(7).name, "Ann     ");
+  EXPECT_EQ(h.editor.session.party().member(7).name, "Ann     ");
   EXPECT_EQ(textAt(h.frame(back), 2, 5), glyph + " Name > > > >:Ann")
       << "sheet redrawn, cursor kept";
 }
@@ -47,7 +47,7 @@ TEST(NameEditor, EmptyAnswerIsAskedAgainAndShortNamesArePadded) {
   h.typeLine("   ");
   h.typeLine("Al");
   h.run();
-  EXPECT_EQ(h.editor.party.member(1).name, "Al      ");
+  EXPECT_EQ(h.editor.session.party().member(1).name, "Al      ");
 }
 
 TEST(NumberEditor, LimitsByRowAndRefusals) {
@@ -91,7 +91,8 @@ TEST(NumberEditor, LimitsByRowAndRefusals) {
           return Field::experience;
       }
     }();
-    EXPECT_EQ(fieldValue(h.editor.party.member(7), field), c.value) << "row " << c.row;
+    EXPECT_EQ(FieldRef::member(7, field).read(h.editor.session.party()), FieldValue{c.value})
+        << "row " << c.row;
   }
 }
 
@@ -108,7 +109,7 @@ TEST(NumberEditor, GoldIsSharedByEveryMember) {
   const std::size_t other = h.mark();
   h.run();
   EXPECT_EQ(textAt(h.frame(prompt), 6, 38), "Limit = 65535 ?");
-  EXPECT_EQ(h.editor.party.gold, 65535);
+  EXPECT_EQ(h.editor.session.party().gold, 65535);
   EXPECT_EQ(textAt(h.frame(other), 14, 7), "Group Gold  : 65535");
 }
 
@@ -132,7 +133,7 @@ TEST(ClassPicker, FirstAndLastCodes) {
     h.run();
     EXPECT_EQ(textAt(h.frame(picker), 1, 38), glyph + " M Hero");
     EXPECT_EQ(textAt(h.frame(picker), 16, 40), "F Goof-Off");
-    EXPECT_EQ(h.editor.party.member(7).sexClass, c.code);
+    EXPECT_EQ(h.editor.session.party().member(7).sexClass, c.code);
     EXPECT_EQ(textAt(h.frame(back), 3, 7), "Sex/Class   :" + c.label);
   }
 }
@@ -164,7 +165,8 @@ TEST(ItemPicker, ScrollsOneLineAtATimeAndReachesEveryCode) {
     EXPECT_EQ(textAt(h.frame(picker), 2, 32), glyph + " Cypress stick");
     EXPECT_EQ(textAt(h.frame(picker), 10, 34), "Poison Needle");
     EXPECT_EQ(textAt(h.frame(chosen), 2, 34), c.firstLine) << c.downs;
-    EXPECT_EQ(h.editor.party.member(1).items[2], c.code) << c.downs << " down, " << c.ups << " up";
+    EXPECT_EQ(h.editor.session.party().member(1).items[2], c.code)
+        << c.downs << " down, " << c.ups << " up";
   }
 }
 

@@ -91,7 +91,7 @@ TEST(LoadDialog, ListsTheFolderAndAsksForTheFile) {
   EXPECT_EQ(dialog.rowText(4), "Load what file?");
   EXPECT_EQ(dialog.row(), 4);
   EXPECT_EQ(dialog.column(), 17);
-  EXPECT_EQ(h.editor.party.member(1).name, "Brannoc ");
+  EXPECT_EQ(h.editor.session.party().member(1).name, "Brannoc ");
 }
 
 TEST(LoadDialog, NamesThatCannotBeOpenedEndWithTheReport) {

@@ -30,7 +30,7 @@ TEST(Undo, TakesBackEachChangeInTurnAndMovesTheCursorToIt) {
     afterUndo.push_back(h.mark());
   }
   h.run();
-  const PartyMember& mara = h.editor.party.member(7);
+  const PartyMember& mara = h.editor.session.party().member(7);
   EXPECT_EQ(mara.name, "Mara    ");
   EXPECT_EQ(mara.strength, 40);
   EXPECT_EQ(mara.items[0], testing::fixtureSaveState()[offsetOf(Field::items, 7)]);
@@ -88,7 +88,7 @@ TEST(Undo, TheGoldOnlyWhileTheChangeIsStillInEffect) {
   EXPECT_EQ(textAt(h.frame(onSlot1), 14, 7), "Group Gold  : 200")
       << "slot 7 changed it since: not undone on slot 1";
   EXPECT_EQ(h.terminal.bells(), 1);
-  EXPECT_EQ(h.editor.party.gold, 100) << "slot 7's own change is undone there";
+  EXPECT_EQ(h.editor.session.party().gold, 100) << "slot 7's own change is undone there";
 }
 
 TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
@@ -163,7 +163,7 @@ TEST(Help, F1InATypedAnswerDoesNothing) {
   h.press("2");
   h.press(key::enter);
   h.run();
-  EXPECT_EQ(h.editor.party.member(7).strength, 42);
+  EXPECT_EQ(h.editor.session.party().member(7).strength, 42);
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Changing a field with its record, and taking the latest change of a member back.
+#include "party/edit_session.h"
+
+#include <cassert>
+#include <cstddef>
+
+namespace questmoor {
+
+std::vector<EditSession::Change>& EditSession::changesOf(MemberSlot member) {
+  assert(member >= firstSlot && member <= lastSlot);
+  return changes_.at(static_cast<std::size_t>(member - firstSlot));
+}
+
+void EditSession::change(MemberSlot member, FieldRef field, FieldValue value) {
+  // A sheet shows its own member's fields and the gold, and undo takes a change back there.
+  assert(field.isGold() || field.slot() == member);
+  FieldValue before = field.read(party_);
+  if (before == value) return;
+  field.write(party_, value);
+  changesOf(member).push_back({field, std::move(before), std::move(value)});
+}
+
+std::optional<FieldRef> EditSession::undo(MemberSlot member) {
+  auto& changes = changesOf(member);
+  while (!changes.empty()) {
+    const Change change = std::move(changes.back());
+    changes.pop_back();
+    if (change.field.read(party_) == change.after) {
+      change.field.write(party_, change.before);
+      return change.field;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace questmoor
