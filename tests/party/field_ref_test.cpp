@@ -56,7 +56,7 @@ TEST(FieldRef, EachFieldIsWrittenAndReadAloneAtItsBytes) {
   const Party original = patternParty();
   const std::vector<std::uint8_t> originalBytes = encodeParty(original);
   const std::vector<FieldRef> fields = everyField();
-  ASSERT_EQ(fields.size(), 241u);
+  ASSERT_EQ(fields.size(), lastSlot * (fieldCount - 1 + itemSlotCount) + 1) << "all 241";
   for (const FieldRef field : fields) {
     SCOPED_TRACE(describe(field));
     const FieldValue old = field.read(original);
