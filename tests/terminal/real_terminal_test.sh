@@ -132,6 +132,43 @@ case_ctrl_z_and_fg() {
   wait_for "goodbye"
 }
 
+# wait_for_keyboard_mode WANTED: until the pane's terminal has that mode ("-icanon -echo": keys
+# one by one, unechoed), or the deadline passes.
+wait_for_keyboard_mode() {
+  local wanted=$1 tty deadline=$((SECONDS + 5)) modes=""
+  tty=$(tm display-message -p -t ed '#{pane_tty}')
+  while ((SECONDS < deadline)); do
+    modes=$(stty -F "$tty" -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)$' | sort | tr '\n' ' ')
+    [[ "$modes" == "$(tr ' ' '\n' <<<"$wanted" | sort | tr '\n' ' ')" ]] && return 0
+    sleep 0.02
+  done
+  echo "  the keyboard's modes are '$modes', not '$wanted'" >&2
+  return 1
+}
+
+# The screen redirected, the keyboard a terminal: after Ctrl-Z and fg the keys come one by one
+# again, unechoed. The shell gave the terminal its cooked mode while the editor was stopped.
+case_ctrl_z_and_fg_with_the_screen_redirected() {
+  make_fixture game.sav
+  start_in_pane 80 25 tmux-256color "PS1='shell> ' bash --norc -i"
+  wait_for "shell>"
+  keys "'$binary' game.sav > out.txt" Enter
+  check "the editor takes the keyboard's modes" wait_for_keyboard_mode "-icanon -echo"
+  keys C-z
+  wait_for "Stopped"
+  keys "fg" Enter
+  # The shell names the job it continues once it has taken its own line editor's modes away.
+  local deadline=$((SECONDS + 5))
+  while (($(screen_text | grep -cF "game.sav > out.txt") < 2)) && ((SECONDS < deadline)); do sleep 0.02; done
+  check "after fg the keys come one by one again, unechoed" wait_for_keyboard_mode "-icanon -echo"
+  # 4 on the main menu ends the run at once: no Enter is needed, and none is echoed.
+  keys 4
+  keys "echo STATUS-\$((6 * 7))-\$?" Enter
+  check "the keys act at once: the editor ends at 4, with 0" wait_for "STATUS-42-0"
+  check "its last screen is the goodbye" grep -qF "goodbye" out.txt
+  check "the 4 was not echoed" bash -c '! grep -q "^4" <<<"$0"' "$(screen_text)"
+}
+
 # Bytes that are not UTF-8 (a Latin-1 keyboard, an 8-bit Meta key) are one key each and hide
 # none of the keys after them.
 case_bytes_that_are_not_utf8() {

@@ -16,8 +16,19 @@ DescriptorInput::DescriptorInput(int descriptor, KeyboardMode mode)
     settings.c_iflag &= static_cast<tcflag_t>(~IXON);  // Ctrl-S is a key, not a pause
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
+    rawKeyboard_ = settings;
     ::tcsetattr(descriptor_, TCSANOW, &settings);
   }
+}
+
+InputReady DescriptorInput::wait(std::chrono::milliseconds timeout) {
+  const InputReady ready = signals_.waitForInput(descriptor_, timeout);
+  // Stopped by Ctrl-Z, the shell gave the keyboard back its cooked mode (echo, whole lines);
+  // once continued, keys must again come one by one, unechoed. The curses backend's library
+  // does the same for its own mode.
+  if (signals_.takeResumed() && rawKeyboard_ && savedKeyboard_)
+    ::tcsetattr(descriptor_, TCSANOW, &*rawKeyboard_);
+  return ready;
 }
 
 DescriptorInput::~DescriptorInput() {
@@ -39,6 +50,7 @@ void DescriptorInput::discardTypeahead() {
 void DescriptorInput::restore() {
   if (savedKeyboard_) ::tcsetattr(descriptor_, TCSANOW, &*savedKeyboard_);
   savedKeyboard_.reset();
+  rawKeyboard_.reset();
 }
 
 }  // namespace questmoor

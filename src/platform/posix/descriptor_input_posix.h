@@ -22,9 +22,8 @@ class DescriptorInput : public InputChannel {
   DescriptorInput(const DescriptorInput&) = delete;
   DescriptorInput& operator=(const DescriptorInput&) = delete;
 
-  InputReady wait(std::chrono::milliseconds timeout) override {
-    return signals_.waitForInput(descriptor_, timeout);
-  }
+  // Sets the keyboard's mode again after the program was stopped and continued.
+  InputReady wait(std::chrono::milliseconds timeout) override;
   Read read(std::span<char> buffer) override;
   bool isTerminal() const override { return terminal_; }
   void discardTypeahead() override;
@@ -37,6 +36,7 @@ class DescriptorInput : public InputChannel {
   int descriptor_;
   bool terminal_;
   std::optional<termios> savedKeyboard_;
+  std::optional<termios> rawKeyboard_;  // the mode set, kept to be set again after `fg`
 };
 
 }  // namespace questmoor

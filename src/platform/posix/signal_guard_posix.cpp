@@ -16,12 +16,16 @@ namespace {
 // The only state signal handlers touch; read after every wait.
 volatile std::sig_atomic_t pendingSignal = 0;
 volatile std::sig_atomic_t pendingResize = 0;
+volatile std::sig_atomic_t pendingResume = 0;
 
 extern "C" void noteSignal(int signalNumber) {
   pendingSignal = signalNumber;
 }
 extern "C" void noteResize(int) {
   pendingResize = 1;
+}
+extern "C" void noteResume(int) {
+  pendingResume = 1;
 }
 
 }  // namespace
@@ -31,10 +35,12 @@ SignalGuard::SignalGuard() {
   sigemptyset(&blocked);
   for (const int signal : endingSignals) sigaddset(&blocked, signal);
   sigaddset(&blocked, SIGWINCH);
+  sigaddset(&blocked, SIGCONT);  // blocking it holds back the handler only, never the resume
   sigprocmask(SIG_BLOCK, &blocked, &savedMask_);
   waitMask_ = savedMask_;
   for (const int signal : endingSignals) sigdelset(&waitMask_, signal);
   sigdelset(&waitMask_, SIGWINCH);
+  sigdelset(&waitMask_, SIGCONT);
 
   struct sigaction action {};
   action.sa_handler = noteSignal;
@@ -54,6 +60,11 @@ SignalGuard::SignalGuard() {
   struct sigaction resize = action;
   resize.sa_handler = noteResize;
   sigaction(SIGWINCH, &resize, &savedResizeAction_);
+  // After Ctrl-Z and `fg` the shell has put the keyboard back in its own mode: the wait wakes,
+  // and whoever set a mode sets it again.
+  struct sigaction resume = action;
+  resume.sa_handler = noteResume;
+  sigaction(SIGCONT, &resume, &savedResumeAction_);
 }
 
 SignalGuard::~SignalGuard() {
@@ -61,11 +72,18 @@ SignalGuard::~SignalGuard() {
     sigaction(endingSignals[i], &savedActions_[i], nullptr);
   sigaction(SIGPIPE, &savedPipeAction_, nullptr);
   sigaction(SIGWINCH, &savedResizeAction_, nullptr);
+  sigaction(SIGCONT, &savedResumeAction_, nullptr);
   sigprocmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
 void SignalGuard::throwIfSignalled() const {
   if (pendingSignal != 0) throw Interrupted{pendingSignal};
+}
+
+bool SignalGuard::takeResumed() const {
+  if (pendingResume == 0) return false;
+  pendingResume = 0;
+  return true;
 }
 
 InputReady SignalGuard::waitForInput(int descriptor, std::chrono::milliseconds timeout) const {

@@ -32,11 +32,16 @@ class SignalGuard {
   // Throws Interrupted when an ending signal has come.
   void throwIfSignalled() const;
 
+  // Whether the program was continued (SIGCONT) since the last call: the wait it interrupted
+  // returned timeout, and the keyboard's mode may have been changed meanwhile.
+  bool takeResumed() const;
+
  private:
   static constexpr std::array<int, 4> endingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   std::array<struct sigaction, endingSignals.size()> savedActions_{};
   struct sigaction savedPipeAction_ {};
   struct sigaction savedResizeAction_ {};
+  struct sigaction savedResumeAction_ {};
   sigset_t savedMask_{};
   sigset_t waitMask_{};
 };
