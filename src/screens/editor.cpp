@@ -2,6 +2,7 @@
 #include "screens/editor.h"
 
 #include "common/failure.h"
+#include "console/interrupted.h"
 #include "screens/screens.h"
 
 namespace questmoor {
@@ -17,7 +18,14 @@ ExitStatus Editor::run(std::optional<std::string_view> fileName) {
     showExitScreen(*this);
     if (lastSaveFailed) status = ExitStatus::saveFailed;
   } catch (const Failure& failure) {
-    console.reportFailure(failure.text());
+    try {
+      console.reportFailure(failure.text());
+    } catch (const Interrupted&) {
+      // Ctrl-C at the report ends the run as a signal does, but the user still learns why:
+      // the report stays in the shell and the logged reason reaches standard error.
+      console.finish();
+      throw;
+    }
     status = ExitStatus::failureReport;
   }
   console.finish();

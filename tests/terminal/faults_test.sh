@@ -266,6 +266,37 @@ case_redirected_run_restores_the_keyboard() {
   check "and neither is off" bash -c '! grep -qE -- "-echo|-icanon" <<<"$0" && grep -qw echo <<<"$0" && grep -qw icanon <<<"$0"' "$modes"
 }
 
+# Ctrl-C at "Hit any key to return to system" ends the run as a signal does (130), and the
+# report stays: its screen in the shell, and for a FILE named on the command line its line on
+# standard error, as at the normal end.
+case_ctrl_c_at_a_failure_report() {
+  mkdir -p folder
+  local how command
+  for how in "command line|'$binary' folder" "prompt|'$binary'"; do
+    command=${how#*|}
+    start_in_pane 80 25 tmux-256color "PS1='shell> ' bash --norc -i"
+    wait_for "shell>"
+    keys "$command" Enter
+    if [[ ${how%%|*} == prompt ]]; then
+      wait_for "4 Exit"
+      keys 1
+      wait_for "Load what file?"
+      keys folder Enter
+    fi
+    wait_for "Hit any key to return to system"
+    keys C-c
+    wait_for "shell> "
+    keys "echo STATUS-\$((6 * 7))-\$?" Enter
+    check "Ctrl-C at the report from the ${how%%|*}: status 130" wait_for "STATUS-42-130"
+    check "the report is left in the shell" \
+      bash -c 'grep -qxF "Path/File access error" <<<"$0" && grep -qF "Hit any key to return to system" <<<"$0"' "$(screen_text)"
+    if [[ ${how%%|*} == "command line" ]]; then
+      check "the reason for a FILE named on the command line is on standard error" \
+        grep -qxF "questmoor-edit: folder: Path/File access error" <<<"$(screen_text)"
+    fi
+  done
+}
+
 # A signal the user asked to ignore (nohup, trap '' INT) stays ignored.
 case_ignored_signals_stay_ignored() {
   start_editor_as "perl -e '\$SIG{INT} = \$SIG{HUP} = \"IGNORE\"; exec @ARGV'"
