@@ -2,9 +2,9 @@
 #include "console/answer_parser.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace questmoor {
 namespace {
@@ -106,9 +106,9 @@ NumberAnswer parseNumberAnswer(std::string_view line) {
   for (char& c : number) {
     if (c == 'D' || c == 'd') c = 'E';
   }
-  errno = 0;
   const double value = std::strtod(number.c_str(), nullptr);
-  if (std::isinf(value) || (errno == ERANGE && std::fabs(value) > 1.0)) {
+  // The screens show single-precision numbers: an answer beyond their range cannot be held.
+  if (std::isinf(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
     return {NumberAnswer::Kind::overflow, 0};
   }
   return {NumberAnswer::Kind::number, value, isWholeNumber(text)};

@@ -14,7 +14,23 @@ namespace {
 struct TypedCharacter {
   std::string text;
   ScreenPosition start;
+  bool standIn = false;  // a '?' for a byte that is no character
 };
+
+// How far the screen has scrolled since it was made.
+long scrollsOf(const ScreenModel& screen) {
+  return screen.position().line - screen.row();
+}
+
+// Draws an answer anew on the screen as it was before its first key, and keeps where each of
+// its characters now starts.
+void retype(ScreenModel& screen, const ScreenModel& asked, std::vector<TypedCharacter>& typed) {
+  screen = asked;
+  for (TypedCharacter& character : typed) {
+    character.start = screen.position();
+    for (const char32_t codePoint : decodeUtf8(character.text)) screen.putCharacter(codePoint);
+  }
+}
 
 }  // namespace
 
@@ -47,6 +63,10 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
   std::size_t bytes = 0;
   bool reachedCap = false;
   bool rang = false;  // one bell for a whole burst of keys past the cap, not one per key
+  // An answer taller than the screen has scrolled its start away. Erasing it must not leave a
+  // blank screen over characters still held: the answer is drawn again on the screen as it
+  // was asked, so the screen always shows the tail of exactly what Enter would give.
+  const ScreenModel asked = screen_;
   terminal_.showCursor(true);
   for (;;) {
     const Key key = waitKey();
@@ -54,9 +74,14 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
     if (key.is(KeyName::backspace)) {
       rang = false;
       if (!typed.empty()) {
-        screen_.eraseBackTo(typed.back().start);
+        const ScreenPosition start = typed.back().start;
         bytes -= typed.back().text.size();
         typed.pop_back();
+        if (scrollsOf(screen_) == scrollsOf(asked)) {
+          screen_.eraseBackTo(start);
+        } else {
+          retype(screen_, asked, typed);
+        }
       }
       continue;
     }
@@ -80,7 +105,7 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
     if (displayWidth(character) == 0) {
       typed.back().text += text;
     } else {
-      typed.push_back({text, screen_.position()});
+      typed.push_back({text, screen_.position(), key.is(KeyName::invalid)});
     }
     bytes += text.size();
     screen_.putCharacter(character);
@@ -88,7 +113,10 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
   terminal_.showCursor(false);
   screen_.lineEnd();
   TypedLine line;
-  for (const auto& character : typed) line.text += character.text;
+  for (const auto& character : typed) {
+    line.text += character.text;
+    line.standIns = line.standIns || character.standIn;
+  }
   // A key was dropped at the cap, or the answer fills it: what shows may not be what was meant.
   line.reachedCap = reachedCap || typed.size() >= cap.characters || bytes >= cap.bytes;
   return line;
@@ -99,9 +127,9 @@ std::optional<std::string> Console::readLine(std::string_view prompt, AnswerCap 
     print(prompt);
     print("? ");
     const TypedLine line = typeLine(cap);
-    if (line.reachedCap) return std::nullopt;
+    if (line.reachedCap || (cap.refusesStandIns && line.standIns)) return std::nullopt;
     if (auto answer = parseTextAnswer(line.text)) return *answer;
-    print("Redo from start", LineEnd::yes);
+    askAgain();
   }
 }
 
@@ -112,13 +140,25 @@ NumberAnswer Console::readNumber(std::string_view prompt) {
     const TypedLine line = typeLine(typedAnswerCap);
     const NumberAnswer answer = line.reachedCap ? NumberAnswer{} : parseNumberAnswer(line.text);
     if (answer.kind == NumberAnswer::Kind::number) return answer;
-    if (answer.kind == NumberAnswer::Kind::overflow) print("Overflow", LineEnd::yes);
-    print("Redo from start", LineEnd::yes);
+    askAgain(answer.kind == NumberAnswer::Kind::overflow ? "Overflow" : "");
   }
 }
 
+void Console::askAgain(std::string_view reason) {
+  // One row more after the answer's own, then why it is asked again.
+  screen_.lineEnd();
+  if (!reason.empty()) print(reason, LineEnd::yes);
+  print("Redo from start", LineEnd::yes);
+}
+
 void Console::reportFailure(std::string_view message) {
-  if (screen_.column() != 1) screen_.lineEnd();
+  // A row of its own, below what the screen shows from the cursor down (a list, a sheet).
+  if (screen_.column() != 1 || !screen_.rowText(screen_.row()).empty()) {
+    int lastUsed = screenRows;
+    while (lastUsed > screen_.row() && screen_.rowText(lastUsed).empty()) --lastUsed;
+    screen_.moveTo(lastUsed, 1);
+    screen_.lineEnd();
+  }
   print(message, LineEnd::yes);
   if (terminal_.interactive()) {
     print("Hit any key to return to system");

@@ -22,10 +22,13 @@ inline constexpr std::string_view cursorGlyph = "\xE2\x98\xBC";
 struct AnswerCap {
   std::size_t characters;
   std::size_t bytes;
+  // A byte that is no character shows as '?'; where the answer names a file, a name holding one
+  // is refused too, so that no file is opened or created under a name nobody typed.
+  bool refusesStandIns = false;
 };
 inline constexpr AnswerCap typedAnswerCap{255, 255 * 4};
 // A file name may be as long as the system takes one.
-inline constexpr AnswerCap pathAnswerCap{4096, 4096};
+inline constexpr AnswerCap pathAnswerCap{4096, 4096, true};
 
 class Console {
  public:
@@ -45,7 +48,7 @@ class Console {
   Key waitKey();
 
   // The prompt, "? ", and one typed line; asks again after "Redo from start". Nothing when the
-  // answer reached its cap.
+  // answer reached its cap (or held a stand-in the cap refuses).
   std::optional<std::string> readLine(std::string_view prompt, AnswerCap cap = typedAnswerCap);
   // A number (blank reads as 0), with whether its digits hold a fraction. A cut answer is
   // refused like one that is not a number.
@@ -68,8 +71,11 @@ class Console {
   struct TypedLine {
     std::string text;
     bool reachedCap = false;
+    bool standIns = false;  // a byte that is no character, shown and held as '?'
   };
   TypedLine typeLine(AnswerCap cap);
+  // After a refused answer: a row down, the reason if there is one, and "Redo from start".
+  void askAgain(std::string_view reason = "");
 
   Terminal& terminal_;
   ScreenModel screen_;

@@ -48,7 +48,11 @@ void clearArea(Console& console, int firstRow, int lastRow, int column, int widt
 
 std::string askName(Console& console) {
   std::string answer;
+  // A refused answer that wrapped onto the rows below is gone before the question is asked
+  // again, and the sheet's labels under it are back.
+  const ScreenModel asked = console.screen();
   for (;;) {
+    console.restore(asked);
     console.moveTo(namePromptRow, namePromptColumn);
     console.print("New name, invalid char. will be replaced with space: ", LineEnd::yes);
     clearRowFrom(console, namePromptRow + 1, nameAnswerColumn);
@@ -77,7 +81,9 @@ std::uint32_t pickClass(Console& console) {
 std::uint32_t askNumber(Console& console, std::uint32_t below) {
   const double limit = below;
   double answer = 0;
+  const ScreenModel asked = console.screen();
   for (;;) {
+    console.restore(asked);
     clearRowFrom(console, limitRow, limitColumn);
     console.print("Limit =");
     console.printNumber(limit - 1);

@@ -65,9 +65,10 @@ TEST(Console, ReadLineEchoesEditsAndAsksAgainBelow) {
   const auto answer = c.console.readLine("Load what file");
   EXPECT_EQ(answer, "xy  ok");
   EXPECT_EQ(c.row(6), std::string(34, ' ') + "Load what file? a,b");
-  EXPECT_EQ(c.row(7), "Redo from start");
-  EXPECT_EQ(c.row(8), "Load what file? xy  ok");
-  EXPECT_EQ(c.console.screen().row(), 9);
+  EXPECT_EQ(c.row(7), "") << "after Enter the console goes down one more row";
+  EXPECT_EQ(c.row(8), "Redo from start");
+  EXPECT_EQ(c.row(9), "Load what file? xy  ok");
+  EXPECT_EQ(c.console.screen().row(), 10);
   EXPECT_EQ(c.console.screen().column(), 1);
 }
 
@@ -75,15 +76,21 @@ TEST(Console, ReadNumberRefusesTextAndOverflow) {
   ConsoleOn c;
   c.terminal.typeLine("12abc");
   c.terminal.typeLine("1e999");
+  c.terminal.typeLine("4E+38");  // past single precision, though a double holds it
   c.terminal.typeLine(" 42 ");
   c.console.moveTo(6, 38);
   EXPECT_EQ(c.console.readNumber("").value, 42);
   EXPECT_EQ(c.row(6), std::string(37, ' ') + "? 12abc");
-  EXPECT_EQ(c.row(7), "Redo from start");
-  EXPECT_EQ(c.row(8), "? 1e999");
-  EXPECT_EQ(c.row(9), "Overflow");
-  EXPECT_EQ(c.row(10), "Redo from start");
-  EXPECT_EQ(c.row(11), "?  42");
+  EXPECT_EQ(c.row(7), "");
+  EXPECT_EQ(c.row(8), "Redo from start");
+  EXPECT_EQ(c.row(9), "? 1e999");
+  EXPECT_EQ(c.row(10), "");
+  EXPECT_EQ(c.row(11), "Overflow");
+  EXPECT_EQ(c.row(12), "Redo from start");
+  EXPECT_EQ(c.row(13), "? 4E+38");
+  EXPECT_EQ(c.row(15), "Overflow");
+  EXPECT_EQ(c.row(16), "Redo from start");
+  EXPECT_EQ(c.row(17), "?  42");
 }
 
 TEST(Console, AnswerAtItsCapIsRefusedNeverCut) {
@@ -123,7 +130,64 @@ TEST(Console, NumberAtTheCapIsAskedAgain) {
   c.terminal.typeLine("7");
   c.console.moveTo(3, 1);
   EXPECT_EQ(c.console.readNumber("").value, 7);
-  EXPECT_EQ(c.row(7), "Redo from start");
+  EXPECT_EQ(c.row(8), "Redo from start");
+}
+
+// An answer taller than the screen scrolls its start away; erased, the screen shows again what
+// is still held, and what Enter gives is what the screen shows.
+TEST(Console, ErasingAnAnswerTallerThanTheScreenShowsWhatIsHeld) {
+  struct Case {
+    std::size_t pasted;
+    std::size_t erased;
+  };
+  const Case cases[] = {{2100, 2090}, {2100, 2100}, {4000, 1999}, {1500, 1400}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << k.pasted << " pasted, " << k.erased << " erased");
+    ConsoleOn c;
+    c.console.moveTo(5, 1);
+    c.console.print("listing", LineEnd::yes);
+    for (std::size_t i = 0; i < k.pasted; ++i) c.terminal.press(characterKey(U'a'));
+    c.terminal.press(key::backspace, static_cast<int>(k.erased));
+    c.terminal.press("demo.sav");
+    c.terminal.press(key::enter);
+    const auto answer = c.console.readLine("Load what file", pathAnswerCap);
+    ASSERT_TRUE(answer);
+    const std::string held = std::string(k.pasted - k.erased, 'a') + "demo.sav";
+    EXPECT_EQ(*answer, held);
+    // The screen is the one asked on with exactly that answer typed: rows joined, the prompt and
+    // the answer read as they were typed, as far back as the screen reaches.
+    ConsoleOn typedOnce;
+    typedOnce.console.moveTo(5, 1);
+    typedOnce.console.print("listing", LineEnd::yes);
+    typedOnce.console.print("Load what file? " + held, LineEnd::yes);
+    for (int row = 1; row <= screenRows; ++row) EXPECT_EQ(c.row(row), typedOnce.row(row)) << row;
+  }
+}
+
+// A byte that is no character shows as '?': a file name holding one is refused, any other
+// answer takes the '?'.
+TEST(Console, FileNameWithAByteThatIsNoCharacterIsRefused) {
+  ConsoleOn path;
+  path.terminal.press("caf");
+  path.terminal.press(key::invalid);
+  path.terminal.press(".sav");
+  path.terminal.press(key::enter);
+  EXPECT_FALSE(path.console.readLine("Load what file", pathAnswerCap));
+  EXPECT_EQ(path.row(1), "Load what file? caf?.sav");
+
+  ConsoleOn erased;  // taken back before Enter, it names nothing
+  erased.terminal.press("caf");
+  erased.terminal.press(key::invalid);
+  erased.terminal.press(key::backspace);
+  erased.terminal.press("e.sav");
+  erased.terminal.press(key::enter);
+  EXPECT_EQ(erased.console.readLine("Load what file", pathAnswerCap), "cafe.sav");
+
+  ConsoleOn name;
+  name.terminal.press("Bo");
+  name.terminal.press(key::invalid);
+  name.terminal.press(key::enter);
+  EXPECT_EQ(name.console.readLine(""), "Bo?");
 }
 
 TEST(Console, TypedAnswerTakesBadBytesAsQuestionMarksAndBackspacesWhatIsSeen) {
@@ -155,6 +219,27 @@ TEST(Console, ReportFailureWaitsForAKeyOnlyForAPerson) {
   EXPECT_EQ(person.row(4), "Path not found");
   EXPECT_EQ(person.row(5), "Hit any key to return to system");
   EXPECT_EQ(person.terminal.keysLeft(), 0u);
+
+  ConsoleOn list;  // the cursor beside the first of twelve rows, as in the member list
+  for (int row = 7; row <= 18; ++row) {
+    list.console.moveTo(row, 26);
+    list.console.print(std::to_string(row - 6));
+  }
+  list.console.moveTo(7, 24);
+  list.console.print("*");
+  list.console.reportFailure("Input past end of file");
+  EXPECT_EQ(list.row(7), std::string(23, ' ') + "* 1") << "the list row is left as it was";
+  EXPECT_EQ(list.row(8), std::string(25, ' ') + "2");
+  EXPECT_EQ(list.row(19), "Input past end of file") << "a row of its own, below the list";
+
+  ConsoleOn full;  // the last row used: the screen scrolls for the report
+  full.console.moveTo(25, 1);
+  full.console.print("bottom");
+  full.terminal.press("x");
+  full.console.reportFailure("Path not found");
+  EXPECT_EQ(full.row(22), "bottom");
+  EXPECT_EQ(full.row(23), "Path not found");
+  EXPECT_EQ(full.row(24), "Hit any key to return to system");
 
   ScriptedTerminal script(false);
   script.press("x");

@@ -78,6 +78,13 @@ TEST(AnswerParser, NumberAnswers) {
       {"1e999", Kind::overflow, 0},
       {"-1e400", Kind::overflow, 0},
       {std::string(400, '9'), Kind::overflow, 0},
+      // The screens' numbers are single precision: their range ends at 3.402823E+38.
+      {"3.402823E+38", Kind::number, 3.402823E+38},
+      {"-3.402823E+38", Kind::number, -3.402823E+38},
+      {"3.5E+38", Kind::overflow, 0},
+      {"1E39", Kind::overflow, 0},
+      {"-1D+100", Kind::overflow, 0},
+      {"1E-50", Kind::number, 1E-50},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
