@@ -101,12 +101,13 @@ int run(const Arguments& arguments) {
     return static_cast<int>(ExitStatus::usage);
   }
   if (arguments.help) {
-    writeStandardOutput(helpText);
-    return static_cast<int>(ExitStatus::done);
+    return static_cast<int>(writeStandardOutput(helpText) ? ExitStatus::done
+                                                          : ExitStatus::outputLost);
   }
   if (arguments.version) {
-    writeStandardOutput(program + " " + QUESTMOOR_VERSION + "\n");
-    return static_cast<int>(ExitStatus::done);
+    return static_cast<int>(writeStandardOutput(program + " " + QUESTMOOR_VERSION + "\n")
+                                ? ExitStatus::done
+                                : ExitStatus::outputLost);
   }
   // A mistyped name on the command line must not leave an empty save behind: refused before
   // the screen is taken (the load prompt creates a missing file; the command line does not).
@@ -124,7 +125,10 @@ int run(const Arguments& arguments) {
   }
   try {
     questmoor::Editor editor(*terminal);
-    const ExitStatus status = editor.run(arguments.file);
+    ExitStatus status = editor.run(arguments.file);
+    // A good run whose last screen never arrived (standard output on a full disk, or its reader
+    // gone) must not look like one to a script.
+    if (status == ExitStatus::done && terminal->lastScreenLost()) status = ExitStatus::outputLost;
     terminal.reset();
     return static_cast<int>(status);
   } catch (const questmoor::Interrupted& interrupted) {

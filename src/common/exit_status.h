@@ -10,6 +10,7 @@ enum class ExitStatus : int {
   noInput = 66,          // the file named on the command line does not exist (EX_NOINPUT)
   internalError = 70,    // a fault of the program's own
   saveFailed = 74,       // Exit while the last save asked for had failed (EX_IOERR)
+  outputLost = 74,       // the last screen (or --help) could not be written: an I/O error too
   failureReport = 255,   // a failure the run could not go on from, reported on the screen
 };
 

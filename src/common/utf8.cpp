@@ -84,7 +84,7 @@ std::string encodeUtf8(char32_t codePoint) {
 std::size_t textWidth(std::string_view text) {
   std::size_t width = 0;
   for (const char32_t character : decodeUtf8(text))
-    width += static_cast<std::size_t>(displayWidth(character));
+    width += shownAsStandIn(character) ? 1 : static_cast<std::size_t>(displayWidth(character));
   return width;
 }
 

@@ -21,10 +21,21 @@ char32_t decodeUtf8Sequence(std::string_view bytes, int length);
 
 std::string encodeUtf8(char32_t codePoint);
 
+// Characters never sent to a terminal as they are, shown as '?' instead: the control characters
+// (below 32, 127 to 159), and the invisible ones that reorder or hide the text around them (the
+// bidirectional embeddings, overrides and isolates, U+202A to U+202E and U+2066 to U+2069, and
+// the zero-width spaces, joiners and direction marks, U+200B to U+200F).
+constexpr bool shownAsStandIn(char32_t character) {
+  return character < 0x20 || (character >= 0x7F && character < 0xA0) ||
+         (character >= 0x200B && character <= 0x200F) ||
+         (character >= 0x202A && character <= 0x202E) ||
+         (character >= 0x2066 && character <= 0x2069);
+}
+
 // Columns a character takes on a terminal: 2 for wide (CJK) characters, 0 for combining and
 // zero-width ones, 1 for the rest (also where the locale cannot tell: it is shown as one '?').
 int displayWidth(char32_t character);
-// Columns a UTF-8 text takes.
+// Columns a UTF-8 text takes, a character shown as '?' taking one.
 std::size_t textWidth(std::string_view text);
 
 }  // namespace questmoor

@@ -14,7 +14,7 @@ namespace {
 struct TypedCharacter {
   std::string text;
   ScreenPosition start;
-  bool standIn = false;  // a '?' for a byte that is no character
+  bool standIn = false;  // shown as '?': a byte that is no character, an invisible control
 };
 
 // How far the screen has scrolled since it was made.
@@ -102,10 +102,13 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
       continue;
     }
     rang = false;
+    // Shown as '?' like a byte that is no character: the screen cannot show what is held.
+    const bool standIn = key.is(KeyName::invalid) || shownAsStandIn(character);
     if (displayWidth(character) == 0) {
       typed.back().text += text;
+      typed.back().standIn = typed.back().standIn || standIn;
     } else {
-      typed.push_back({text, screen_.position(), key.is(KeyName::invalid)});
+      typed.push_back({text, screen_.position(), standIn});
     }
     bytes += text.size();
     screen_.putCharacter(character);

@@ -22,8 +22,9 @@ inline constexpr std::string_view cursorGlyph = "\xE2\x98\xBC";
 struct AnswerCap {
   std::size_t characters;
   std::size_t bytes;
-  // A byte that is no character shows as '?'; where the answer names a file, a name holding one
-  // is refused too, so that no file is opened or created under a name nobody typed.
+  // A byte that is no character (or an invisible control, see shownAsStandIn) shows as '?';
+  // where the answer names a file, a name holding one is refused too, so that no file is
+  // opened or created under a name other than the one on the screen.
   bool refusesStandIns = false;
 };
 inline constexpr AnswerCap typedAnswerCap{255, 255 * 4};
@@ -71,7 +72,7 @@ class Console {
   struct TypedLine {
     std::string text;
     bool reachedCap = false;
-    bool standIns = false;  // a byte that is no character, shown and held as '?'
+    bool standIns = false;  // a character shown as '?' (a byte that is no character, ...)
   };
   TypedLine typeLine(AnswerCap cap);
   // After a refused answer: a row down, the reason if there is one, and "Redo from start".

@@ -44,7 +44,7 @@ void ScreenModel::splitWide(int row, int column) {
 }
 
 void ScreenModel::putCharacter(char32_t character) {
-  if (character < 0x20 || (character >= 0x7F && character < 0xA0)) character = U'?';
+  if (shownAsStandIn(character)) character = U'?';
   const int width = displayWidth(character);
   if (width == 0) {
     // A combining mark goes on the character before it; with none there it has nothing to mark.

@@ -37,7 +37,8 @@ class ScreenModel {
   void moveTo(int row, int column);
   void setColour(Colour colour) { colour_ = colour; }
   // Writes UTF-8 text from the cursor, wrapping at column 80 and scrolling at row 25. Control
-  // characters are shown as '?', so nothing but text ever reaches a cell; a wide character takes
+  // characters and the invisible ones that reorder text (shownAsStandIn) are shown as '?', so
+  // nothing but text ever reaches a cell; a wide character takes
   // two cells (moving to the next row first when one is left).
   void print(std::string_view text);
   void putCharacter(char32_t character);

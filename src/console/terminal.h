@@ -43,6 +43,9 @@ class Terminal {
   virtual void log(std::string_view line) = 0;
   // The program ends: the terminal is restored and the last screen stays readable.
   virtual void finish(const ScreenModel& screen) = 0;
+  // The last screen could not be written where it goes (standard output on a full disk, a
+  // reader that went away): the run's status must say so.
+  virtual bool lastScreenLost() const { return false; }
 };
 
 }  // namespace questmoor

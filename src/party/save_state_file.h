@@ -34,7 +34,7 @@ class SaveStateFile {
   // creation allows it); a file that refuses that is opened for writing only, else for reading
   // only. Throws a Failure.
   static SaveStateFile open(std::string_view name, Creation creation = Creation::createMissing);
-  // The name names nothing (and no link names it): opening it would create it.
+  // The name names no file: nothing, or a link to nothing (opening it would create it).
   static bool missing(std::string_view name);
 
   SaveStateFile(SaveStateFile&& other) noexcept;

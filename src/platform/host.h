@@ -29,7 +29,8 @@ std::unique_ptr<Terminal> openTerminal();
 // The system's standard input as keys, for a redirected screen.
 std::unique_ptr<InputChannel> standardInputChannel();
 
-void writeStandardOutput(std::string_view text);
+// False when not all of the text could be written (a full disk, a reader that went away).
+bool writeStandardOutput(std::string_view text);
 void writeStandardError(std::string_view text);
 
 // Ends the program as the signal would have (the terminal already restored): by the signal on

@@ -24,7 +24,10 @@ void StreamTerminal::finish(const ScreenModel& screen) {
   input_->restore();
   std::string text;
   for (int row = 1; row <= screenRows; ++row) text += screen.rowText(row) + "\n";
-  writeStandardOutput(text);
+  if (!writeStandardOutput(text)) {
+    lastScreenLost_ = true;
+    log("the last screen could not be written to standard output");
+  }
 }
 
 }  // namespace questmoor

@@ -28,11 +28,13 @@ class StreamTerminal : public Terminal {
   void log(std::string_view line) override;
   // The screen goes to the output once: 25 rows of text, trailing blanks dropped.
   void finish(const ScreenModel& screen) override;
+  bool lastScreenLost() const override { return lastScreenLost_; }
 
  private:
   std::unique_ptr<InputChannel> input_;
   KeyboardReader keyboard_;
   bool finished_ = false;
+  bool lastScreenLost_ = false;
 };
 
 }  // namespace questmoor

@@ -1,7 +1,6 @@
-// The help screen's text, one block of keys per screen and one for the keys of every screen.
+// The help screen's text: the keys of each screen, and those of a typed answer.
 #include "screens/help_screen.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,8 @@ struct TopicText {
   std::vector<KeyLine> lines;
 };
 
+// Each screen's own keys, and only those: the digits of the main menu work there alone, and the
+// pickers and typed answers have no Esc.
 TopicText topicText(HelpTopic topic) {
   switch (topic) {
     case HelpTopic::mainMenu:
@@ -32,41 +33,41 @@ TopicText topicText(HelpTopic topic) {
               {{"1", "Load: list this folder and open a save state"},
                {"2", "Save: write the party back into the file"},
                {"3", "Edit: the twelve members of the party"},
-               {"4", "Exit: leave the editor (changes not saved are lost)"}}};
+               {"4", "Exit: leave the editor (changes not saved are lost)"},
+               {"F1", "this help"}}};
     case HelpTopic::memberList:
       return {"In the member list:",
               {{"Up, Down", "choose a member"},
+               {"Home, End", "the first and the last member; PgUp and PgDn too"},
                {"Enter", "open that member's sheet"},
-               {"Esc", "back to the main menu"}}};
+               {"Esc", "back to the main menu"},
+               {"F1", "this help"}}};
     case HelpTopic::editMenu:
       return {"On a member's sheet:",
               {{"Up, Down", "choose a row"},
+               {"Home, End", "the first and the last row; PgUp and PgDn too"},
                {"Enter", "change the value on that row"},
                {"u", "undo the last change on this sheet, one more each time"},
-               {"Esc", "back to the member list (changes wait for 2 Save)"}}};
+               {"Esc", "back to the member list (changes wait for 2 Save)"},
+               {"F1", "this help"}}};
     case HelpTopic::classPicker:
       return {"In the list of classes:",
               {{"Up, Down", "choose a sex and class"},
-               {"Enter", "take it; Esc does not go back: press u on the sheet"}}};
+               {"Home, End", "the first and the last; PgUp and PgDn too"},
+               {"Enter", "take it"},
+               {"Esc", "does not go back: take it, then press u on the sheet"},
+               {"F1", "this help"}}};
     case HelpTopic::itemPicker:
       return {"In the list of items:",
               {{"Up, Down", "choose an item; the list scrolls at its ends"},
+               {"Home, End", "the first and the last item"},
                {"PgUp, PgDn", "nine items at a time"},
-               {"Enter", "take it; Esc does not go back: press u on the sheet"}}};
+               {"Enter", "take it"},
+               {"Esc", "does not go back: take it, then press u on the sheet"},
+               {"F1", "this help"}}};
   }
   return {};
 }
-
-constexpr std::array everywhere{
-    KeyLine{"1 2 3 4", "the main menu's Load, Save, Edit and Exit"},
-    KeyLine{"Up, Down", "move the cursor"},
-    KeyLine{"Home, End", "the first and the last entry of a list"},
-    KeyLine{"PgUp, PgDn", "one page of the item list; elsewhere the first and last"},
-    KeyLine{"Enter", "choose; ends a typed answer"},
-    KeyLine{"Esc", "go back"},
-    KeyLine{"u", "undo the last change on a member's sheet"},
-    KeyLine{"F1", "this help"},
-};
 
 void printKeyLines(Console& console, int& row, const auto& lines) {
   for (const KeyLine& line : lines) {
@@ -94,14 +95,10 @@ void showHelp(Console& console, HelpTopic topic) {
   console.setColour(Colour::brightWhite);
   printKeyLines(console, row, text.lines);
   ++row;
-  console.setColour(Colour::yellow);
   console.moveTo(row++, textColumn);
-  console.print("On every screen:");
-  console.setColour(Colour::brightWhite);
-  printKeyLines(console, row, everywhere);
-  ++row;
+  console.print("In a typed answer, Backspace takes back a character and Enter ends it;");
   console.moveTo(row, textColumn);
-  console.print("In a typed answer, Backspace takes back a character and Enter ends it.");
+  console.print("Esc and F1 do nothing there.");
   console.setColour(Colour::darkGrey);
   console.moveTo(row + 2, textColumn);
   console.print("Press any key to go back.");

@@ -1,4 +1,4 @@
-// The help screen on F1: the keys of the screen it was opened from and the keys of every screen.
+// The help screen on F1: the keys of the screen it was opened from.
 #pragma once
 
 #include "console/console.h"

@@ -1,6 +1,7 @@
 // The load dialog: the folder listing, the file prompt, and opening and loading the file.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/failure.h"
 #include "common/utf8.h"
@@ -12,8 +13,11 @@ namespace {
 
 // The current folder, its entries in 18-column cells, and the free space of its disk.
 void listFiles(Console& console) {
+  // The entries first: a folder with none at all (deleted while the editor runs, so that it has
+  // no path either) is "File not found".
+  const std::vector<DirectoryEntry> entries = readDirectory(".");
   console.print(currentFolder(), LineEnd::yes);
-  for (const DirectoryEntry& entry : readDirectory(".")) {
+  for (const DirectoryEntry& entry : entries) {
     const std::string cell = listingCell(entry);
     const int width = static_cast<int>(textWidth(cell));
     const ScreenModel& screen = console.screen();
@@ -39,7 +43,10 @@ void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
     // The report on the screen is gone with the screen: whoever named the file, or runs the
     // editor from a script, finds the reason on standard error too.
     if (from == LoadFrom::commandLine || !editor.console.interactive()) {
-      editor.console.reportToLog(std::string(name) + ": " + std::string(failure.text()));
+      // No name, no "NAME: " before the reason.
+      editor.console.reportToLog(name.empty()
+                                     ? std::string(failure.text())
+                                     : std::string(name) + ": " + std::string(failure.text()));
     }
     throw;
   }

@@ -65,6 +65,12 @@ TEST(DirectoryListing, FoldersAsTheDialogListsThem) {
        {u8"日本.sav", u8"日本x.sav"},
        {},
        {".           <DIR> ..          <DIR> 日本    .sav      日本x   .sav"}},
+      // Controls that reorder or hide text (a right-to-left override, an isolate, a direction
+      // mark) never reach the terminal: each is a '?' of one column, as a control character is.
+      {"invisible controls",
+       {u8"a\u202Eb.sav", u8"c\u2066d.sav", u8"\u200Fz.sav"},
+       {},
+       {".           <DIR> ..          <DIR> a?b     .sav      c?d     .sav", "?z      .sav"}},
   };
   setlocale(LC_CTYPE, "C.UTF-8");
   for (const auto& c : cases) {

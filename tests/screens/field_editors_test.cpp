@@ -40,6 +40,35 @@ TEST(NameEditor, AsksAgainForTooLongThenSanitizes) {
       << "sheet redrawn, cursor kept";
 }
 
+// A refused answer long enough to wrap from row 6 onto row 7 is gone when the question is asked
+// again: the sheet's row 7 (Luck) reads as before, in the name editor and the number editor.
+TEST(FieldEditors, ARefusedAnswerThatWrappedIsErased) {
+  struct Case {
+    std::string where;
+    int row;
+    std::string refused;
+  };
+  const Case cases[] = {
+      {"name", 2, std::string(60, 'W')},
+      {"number, out of its limit", 4, std::string(57, '0') + "999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    EditorHarness h;
+    h.openSheet(7);
+    const std::size_t sheet = h.mark();
+    enterRow(h, c.row);
+    h.typeLine(c.refused);
+    const std::size_t again = h.mark();
+    h.typeLine("7");
+    h.run();
+    EXPECT_NE(h.frame(sheet).rowText(7).find("Luck"), std::string::npos);
+    EXPECT_EQ(h.frame(again).rowText(7), h.frame(sheet).rowText(7))
+        << "the sheet's row under the question, as it was";
+    EXPECT_EQ(h.frame(again).rowText(8), h.frame(sheet).rowText(8));
+  }
+}
+
 TEST(NameEditor, EmptyAnswerIsAskedAgainAndShortNamesArePadded) {
   EditorHarness h;
   h.openSheet(1);

@@ -91,41 +91,53 @@ TEST(Undo, TheGoldOnlyWhileTheChangeIsStillInEffect) {
   EXPECT_EQ(h.editor.session.party().gold, 100) << "slot 7's own change is undone there";
 }
 
-TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
+// Each page names the keys that work on its screen and no other: the digits only on the main
+// menu, Esc once, and in the pickers as the key that does not go back.
+TEST(Help, F1ShowsTheKeysOfItsScreenAndAnyKeyPutsTheScreenBack) {
   struct Case {
     std::string where;
     std::function<void(EditorHarness&)> reach;
     std::string heading;
+    std::vector<std::string> keys;
+    std::string esc;  // what the page says about Esc, "" where it says nothing
   };
   const Case cases[] = {
-      {"main menu", [](EditorHarness&) {}, "On the main menu:"},
+      {"main menu", [](EditorHarness&) {}, "On the main menu:", {"1", "2", "3", "4", "F1"}, ""},
       {"member list",
        [](EditorHarness& h) {
          h.load();
          h.press("3");
          h.press(key::down, 2);
        },
-       "In the member list:"},
+       "In the member list:",
+       {"Up, Down", "Home, End", "Enter", "Esc", "F1"},
+       "back to the main menu"},
       {"edit menu",
        [](EditorHarness& h) {
          h.openSheet(7);
          h.press(key::down, 5);
        },
-       "On a member's sheet:"},
+       "On a member's sheet:",
+       {"Up, Down", "Home, End", "Enter", "u", "Esc", "F1"},
+       "back to the member list (changes wait for 2 Save)"},
       {"class picker",
        [](EditorHarness& h) {
          h.openSheet(7);
          h.press(key::enter);
          h.press(key::down, 4);
        },
-       "In the list of classes:"},
+       "In the list of classes:",
+       {"Up, Down", "Home, End", "Enter", "Esc", "F1"},
+       "does not go back: take it, then press u on the sheet"},
       {"item picker",
        [](EditorHarness& h) {
          h.openSheet(7);
          h.enterRow(3, 16);
          h.press(key::down, 12);
        },
-       "In the list of items:"},
+       "In the list of items:",
+       {"Up, Down", "Home, End", "PgUp, PgDn", "Enter", "Esc", "F1"},
+       "does not go back: take it, then press u on the sheet"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -142,13 +154,21 @@ TEST(Help, F1ShowsTheKeysAndAnyKeyPutsTheScreenBack) {
     EXPECT_EQ(shown.cell(2, 5).colour, Colour::lightBlue);
     EXPECT_EQ(textAt(shown, 4, 5), c.heading);
     EXPECT_EQ(shown.cell(4, 5).colour, Colour::yellow);
-    int everywhere = 0;
-    for (int row = 1; row <= 25; ++row) {
-      if (textAt(shown, row, 5) == "On every screen:") everywhere = row;
+    std::vector<std::string> keys;
+    std::string esc;
+    for (int row = 5; !shown.rowText(row).empty(); ++row) {
+      std::string label = textAt(shown, row, 7).substr(0, 11);
+      while (!label.empty() && label.back() == ' ') label.pop_back();
+      keys.push_back(label);
+      if (label == "Esc") esc = textAt(shown, row, 18);
     }
-    ASSERT_GT(everywhere, 4);
-    EXPECT_EQ(textAt(shown, everywhere + 7, 7),
-              "u          undo the last change on a member's sheet");
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(esc, c.esc);
+    int said = 0;
+    for (int row = 1; row <= 25; ++row) {
+      if (shown.rowText(row).find("Esc") != std::string::npos) ++said;
+    }
+    EXPECT_EQ(said, c.esc.empty() ? 1 : 2) << "Esc in its own line, and in the typed answer's";
     EXPECT_EQ(shown.rowText(25), "") << "the help fits 80x24";
     EXPECT_EQ(h.frame(after), h.frame(before)) << "every cell and the cursor as they were";
   }

@@ -13,14 +13,15 @@
 namespace questmoor {
 namespace {
 
-void writeAll(int descriptor, std::string_view text) {
+bool writeAll(int descriptor, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t put = ::write(descriptor, text.data() + done, text.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // a reader that went away does not change how the run ended
+    if (put <= 0) return false;  // a full disk, a reader that went away (SIGPIPE is ignored)
     done += static_cast<std::size_t>(put);
   }
+  return true;
 }
 
 }  // namespace
@@ -55,8 +56,8 @@ std::unique_ptr<InputChannel> standardInputChannel() {
   return std::make_unique<DescriptorInput>(STDIN_FILENO, KeyboardMode::raw);
 }
 
-void writeStandardOutput(std::string_view text) {
-  writeAll(STDOUT_FILENO, text);
+bool writeStandardOutput(std::string_view text) {
+  return writeAll(STDOUT_FILENO, text);
 }
 void writeStandardError(std::string_view text) {
   writeAll(STDERR_FILENO, text);

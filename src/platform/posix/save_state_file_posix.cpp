@@ -81,7 +81,8 @@ SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
 
 bool SaveStateFile::missing(std::string_view name) {
   struct stat status {};
-  return !name.empty() && ::lstat(std::string(name).c_str(), &status) != 0 && errno == ENOENT;
+  // Through links: a link to nothing names no file either.
+  return !name.empty() && ::stat(std::string(name).c_str(), &status) != 0 && errno == ENOENT;
 }
 
 FileIdentity SaveStateFile::identity() const {

@@ -20,15 +20,15 @@ bool isConsole(HANDLE handle) {
   return GetConsoleMode(handle, &mode) != 0;
 }
 
-void writeAll(DWORD which, std::string_view text) {
+bool writeAll(DWORD which, std::string_view text) {
   const HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return true;  // started without one
   if (isConsole(handle)) {
     // A console shows UTF-16 whatever its code page.
     const std::u16string wide = utf16FromUtf8(text);
     DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
+           0;
   }
   std::size_t done = 0;
   while (done < text.size()) {
@@ -36,9 +36,10 @@ void writeAll(DWORD which, std::string_view text) {
     if (!WriteFile(handle, text.data() + done, static_cast<DWORD>(text.size() - done), &put,
                    nullptr) ||
         put == 0)
-      return;
+      return false;
     done += put;
   }
+  return true;
 }
 
 // Keys as bytes from a pipe, a file or a console: a pipe can be waited on only by looking, so a
@@ -122,8 +123,8 @@ std::unique_ptr<InputChannel> standardInputChannel() {
   return std::make_unique<WindowsStreamInput>(GetStdHandle(STD_INPUT_HANDLE));
 }
 
-void writeStandardOutput(std::string_view text) {
-  writeAll(STD_OUTPUT_HANDLE, text);
+bool writeStandardOutput(std::string_view text) {
+  return writeAll(STD_OUTPUT_HANDLE, text);
 }
 void writeStandardError(std::string_view text) {
   writeAll(STD_ERROR_HANDLE, text);
