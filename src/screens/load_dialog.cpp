@@ -58,7 +58,11 @@ void runLoadDialog(Editor& editor) {
   listFiles(console);
   // A name that reached the prompt's cap may be cut: never open a different file than typed.
   const auto name = console.readLine("Load what file", pathAnswerCap);
-  if (!name) throw Failure(message::badFileName);
+  if (!name) {
+    // No name to give before the reason: what the screen shows is not a name that was typed.
+    if (!console.interactive()) console.reportToLog(message::badFileName);
+    throw Failure(message::badFileName);
+  }
   loadFile(editor, *name, LoadFrom::prompt);
 }
 

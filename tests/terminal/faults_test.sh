@@ -136,6 +136,7 @@ case_names_that_cannot_be_opened() {
   mkdir -p folder
   local case name text
   for case in "folder:Path/File access error" "nowhere/x.sav:Path not found" ":Bad file name or number" \
+              "$(printf 'caf\xffe.sav'):Bad file name" \
               "$(printf 'a%.0s' $(seq 300)).sav:Bad file name"; do
     name=${case%%:*}
     text=${case#*:}
@@ -143,6 +144,10 @@ case_names_that_cannot_be_opened() {
     check "opening '${name:0:20}' reports $text and ends with 255" bash -c 'grep -qxF "$0" out.txt && test "$1" -eq 255' "$text" "$status"
   done
   check "a missing folder is not created" test ! -e nowhere
+  check "a name with a byte that is no character creates nothing" bash -c '! ls | grep -q "^caf"'
+  run_keys "1caf"$'\xff'"e.sav"$'\r'
+  check "and its reason is on standard error, without the name that was not typed" \
+    grep -qxF "questmoor-edit: Bad file name" err.txt
   check "the folder given as the name is left as it was" test -z "$(ls -A folder)"
 }
 

@@ -94,8 +94,10 @@ case_arguments() {
 case_file_argument_failures() {
   local case name line code
   mkdir -p folder
+  ln -s gone.sav dangling.sav
   for case in "missing.sav|questmoor-edit: missing.sav: No such file or directory|66" \
               "nowhere/x.sav|questmoor-edit: nowhere/x.sav: No such file or directory|66" \
+              "dangling.sav|questmoor-edit: dangling.sav: No such file or directory|66" \
               "folder|questmoor-edit: folder: Path/File access error|255"; do
     IFS='|' read -r name line code <<<"$case"
     run_keys_to "" "$name"
@@ -103,11 +105,15 @@ case_file_argument_failures() {
       bash -c 'test "$(cat err.txt)" = "$0" && test "$1" -eq "$2"' "$line" "$status" "$code"
   done
   check "nothing is created for a missing FILE" bash -c 'test ! -e missing.sav && test ! -e nowhere'
+  check "nor where a link to nothing points" test ! -e gone.sav
   run_keys "1folder"$'\r'
   check "a name typed at the prompt that cannot be opened is on standard error when redirected" \
     grep -qxF "questmoor-edit: folder: Path/File access error" err.txt
   run_keys "1typed.sav"$'\r'"4"
   check "a missing name typed at the prompt is still created" test -e typed.sav
+  run_keys "1"$'\r'
+  check "an empty name's reason is on standard error without an empty name before it" \
+    bash -c 'test "$(cat err.txt)" = "questmoor-edit: Bad file name or number" && test "$0" -eq 255' "$status"
 }
 
 # A failed save with keys piped in: the message on standard error at once, no key taken for
@@ -122,15 +128,96 @@ case_failed_save_seen_by_scripts() {
   check "a save that went through ends with 0" bash -c 'test "$0" -eq 0 && ! test -s err.txt' "$status"
 }
 
-# A reader that goes away early does not turn a good run into a signal's status.
-case_closed_pipe_on_the_last_screen() {
+# A last screen that cannot be written (standard output on a full disk, or its reader gone before
+# it comes) makes a good run end with 74, an I/O error, and says so on standard error: never 0,
+# and never the status of a signal.
+case_last_screen_that_cannot_be_written() {
   make_fixture game.sav
+  local how status
+  for how in "a full disk" "a reader gone"; do
+    set +e
+    if [[ $how == "a full disk" ]]; then
+      printf '4' | "$binary" >/dev/full 2>err.txt
+      status=$?
+    else
+      # The pipe's reading end is closed before the editor starts.
+      printf '4' | python3 -c 'import os, subprocess, sys
+reader, writer = os.pipe()
+os.close(reader)
+sys.exit(subprocess.run(sys.argv[1:], stdout=writer).returncode % 256)' "$binary" 2>err.txt
+      status=$?
+    fi
+    set -e
+    check "standard output on $how: status 74 (got $status)" test "$status" -eq 74
+    check "standard output on $how: said on standard error" \
+      grep -qxF "questmoor-edit: the last screen could not be written to standard output" err.txt
+  done
   set +e
-  # The reader is gone well before the editor writes its last screen.
-  (sleep 0.3; printf '4') | "$binary" | true
-  local statuses=("${PIPESTATUS[@]}")
+  "$binary" --help >/dev/full
+  status=$?
   set -e
-  check "the editor ends with 0 when its reader has gone (got ${statuses[1]})" test "${statuses[1]}" -eq 0
+  check "--help on a full disk: status 74 (got $status)" test "$status" -eq 74
+  printf '4' | "$binary" >out.txt 2>err.txt
+  check "written in full, the same run ends with 0 and says nothing" \
+    bash -c 'grep -qF goodbye out.txt && ! test -s err.txt'
+}
+
+# Keys that run out in the member list: the report on a row of its own, under the list.
+case_report_under_the_member_list() {
+  make_fixture game.sav
+  run_keys "1game.sav"$'\r'"3"
+  check "Input past end of file, a row by itself, status 255" \
+    bash -c 'grep -qxF "Input past end of file" out.txt && test "$0" -eq 255' "$status"
+  check "every member's row is left as it was" \
+    bash -c 'for n in 2 3 4 5 6 8 9 10 11 12; do grep -qx " *$n" out.txt || exit 1; done; grep -qx " *7 Mara" out.txt'
+  check "the report comes after the last member" \
+    bash -c 'test "$(grep -n "Input past end of file" out.txt | cut -d: -f1)" -gt "$(grep -nx " *12" out.txt | cut -d: -f1)"'
+}
+
+# The folder deleted while the editor runs, then Load: it has no entry at all, "File not found".
+case_deleted_folder_is_file_not_found() {
+  mkdir gone
+  mkfifo keys.fifo
+  (cd gone && exec "$binary" <../keys.fifo >../out.txt 2>../err.txt) &
+  local pid=$! deadline=$((SECONDS + 5)) status
+  exec 7>keys.fifo
+  # The editor runs in the folder once the subshell has become it.
+  while [[ $(readlink "/proc/$pid/exe" 2>/dev/null) != "$binary" ]] && ((SECONDS < deadline)); do sleep 0.02; done
+  rmdir gone
+  printf '1' >&7
+  exec 7>&-
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
+  check "Load in a deleted folder reports File not found, status 255" \
+    bash -c 'grep -qxF "File not found" out.txt && test "$0" -eq 255' "$status"
+  check "and not Path not found" bash -c '! grep -qF "Path not found" out.txt'
+}
+
+# A paste taller than the screen, erased nearly all: the prompt and the answer come back into
+# view as they are erased, so the row that shows the answer is the name Enter opens.
+case_erased_paste_shows_what_is_opened() {
+  local paste erase
+  paste=$(printf 'a%.0s' $(seq 2100))
+  erase=$(printf '\177%.0s' $(seq 2090))
+  run_keys "1${paste}${erase}demo.sav"
+  check "keys out at the prompt: it shows the 10 a's still held before demo.sav" \
+    grep -qxF "Load what file? aaaaaaaaaademo.sav" out.txt
+  run_keys "1${paste}${erase}demo.sav"$'\r'"4"
+  check "and that is the file Enter opens" \
+    bash -c 'test -e aaaaaaaaaademo.sav && test ! -e demo.sav && test "$0" -eq 0' "$status"
+}
+
+# Names with controls that reorder or hide text are listed with '?' in their place.
+case_invisible_controls_in_the_listing() {
+  touch "$(printf 'a\u202eb.sav')" "$(printf 'c\u2067d.sav')" "$(printf '\u200bz.sav')"
+  LANG=C.UTF-8 run_keys "1"
+  check "no right-to-left override, isolate or zero-width space reaches the screen" \
+    bash -c '! LC_ALL=C grep -qP "\xe2\x80[\x8b-\x8f\xaa-\xae]|\xe2\x81[\xa6-\xa9]" out.txt'
+  check "each shows as '?' in the listing's cells" \
+    grep -qF "a?b     .sav      c?d     .sav" out.txt
+  check "a zero-width one too, taking one column" grep -qF "?z      .sav" out.txt
 }
 
 # The demo save is what its script makes, and it loads as a party of twelve.
