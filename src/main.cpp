@@ -54,11 +54,13 @@ constexpr std::string_view helpText =
     "  0    Exit chosen, and every save asked for went through\n"
     "  1    the terminal cannot be used\n"
     "  2    an unknown option, or more than one file\n"
-    "  66   FILE does not exist\n"
-    "  74   Exit chosen while the last save asked for had failed\n"
+    "  66   FILE does not exist (or is a link to nothing)\n"
+    "  74   Exit chosen while the last save asked for had failed, or the last screen\n"
+    "       could not be written to standard output (a full disk, its reader gone)\n"
     "  255  a failure the editor could not go on from (a file that cannot be opened,\n"
     "       keys that ran out)\n"
-    "  128+N  ended by signal N (Ctrl-C, a closed window, kill)\n"
+    "  128+N  ended by signal N (Ctrl-C, a closed window, kill); Ctrl-C at a failure\n"
+    "       report leaves the report and its reason in the shell all the same\n"
     "\n"
     "Set NO_COLOR to draw without colours.\n";
 
