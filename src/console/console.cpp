@@ -91,10 +91,12 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
                                                         : 0;
     if (character < 0x20 || character == 0x7F) continue;
     const std::string text = encodeUtf8(character);
-    if (displayWidth(character) == 0) {
-      // A mark belongs to the character before it; typed first, it has nothing to mark.
-      if (typed.empty()) continue;
-    }
+    // Shown as '?' like a byte that is no character (an invisible control takes a cell of its
+    // own then): the screen cannot show what is held.
+    const bool standIn = key.is(KeyName::invalid) || shownAsStandIn(character);
+    const bool mark = displayWidth(character) == 0 && !standIn;
+    // A mark belongs to the character before it; typed first, it has nothing to mark.
+    if (mark && typed.empty()) continue;
     if (typed.size() >= cap.characters || bytes + text.size() > cap.bytes) {
       reachedCap = true;
       if (!rang) beep();
@@ -102,11 +104,8 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
       continue;
     }
     rang = false;
-    // Shown as '?' like a byte that is no character: the screen cannot show what is held.
-    const bool standIn = key.is(KeyName::invalid) || shownAsStandIn(character);
-    if (displayWidth(character) == 0) {
+    if (mark) {
       typed.back().text += text;
-      typed.back().standIn = typed.back().standIn || standIn;
     } else {
       typed.push_back({text, screen_.position(), standIn});
     }

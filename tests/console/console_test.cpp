@@ -183,6 +183,12 @@ TEST(Console, FileNameWithAByteThatIsNoCharacterIsRefused) {
   erased.terminal.press(key::enter);
   EXPECT_EQ(erased.console.readLine("Load what file", pathAnswerCap), "cafe.sav");
 
+  ConsoleOn hidden;  // an invisible control is a '?' of its own, and refused in a file name
+  hidden.terminal.press("a\u200Bb");
+  hidden.terminal.press(key::enter);
+  EXPECT_FALSE(hidden.console.readLine("", pathAnswerCap));
+  EXPECT_EQ(hidden.row(1), "? a?b");
+
   ConsoleOn name;
   name.terminal.press("Bo");
   name.terminal.press(key::invalid);
