@@ -1,5 +1,7 @@
-// Fuzzes the keyboard decoder: any bytes give the same keys whether they arrive at once or one
-// by one, no more keys than bytes, and every character key is one valid code point.
+// Fuzzes the keyboard decoder: any bytes give the same keys whether they arrive at once, one by
+// one, or one by one each a little later within the escape delay; no more keys than bytes, and
+// every character key is one valid code point.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +15,26 @@ using namespace questmoor;
 
 namespace {
 
-std::vector<Key> drain(KeyDecoder& decoder, bool settle) {
+using Time = KeyDecoder::Time;
+
+std::vector<Key> drain(KeyDecoder& decoder, Time now) {
   std::vector<Key> keys;
-  while (auto key = decoder.next(settle)) keys.push_back(*key);
+  while (auto key = decoder.next(now)) keys.push_back(*key);
+  return keys;
+}
+
+// Fed a byte at a time, each gap long after the bytes before, but within the escape delay.
+std::vector<Key> piecewise(std::string_view bytes, std::chrono::milliseconds gap) {
+  KeyDecoder decoder;
+  Time now{};
+  std::vector<Key> keys;
+  for (const char byte : bytes) {
+    decoder.feed(std::string_view(&byte, 1), now);
+    for (const Key& key : drain(decoder, now)) keys.push_back(key);
+    now += gap;
+  }
+  for (const Key& key : drain(decoder, KeyDecoder::inputEnded)) keys.push_back(key);
+  if (decoder.holding()) std::abort();
   return keys;
 }
 
@@ -31,20 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   KeyDecoder whole;
-  whole.feed(bytes);
-  std::vector<Key> wholeKeys = drain(whole, false);
-  for (const Key& key : drain(whole, true)) wholeKeys.push_back(key);
+  whole.feed(bytes, Time{});
+  std::vector<Key> wholeKeys = drain(whole, Time{});
+  for (const Key& key : drain(whole, KeyDecoder::inputEnded)) wholeKeys.push_back(key);
   if (whole.holding()) std::abort();
 
-  KeyDecoder piecewise;
-  std::vector<Key> pieceKeys;
-  for (const char byte : bytes) {
-    piecewise.feed(std::string_view(&byte, 1));
-    for (const Key& key : drain(piecewise, false)) pieceKeys.push_back(key);
-  }
-  for (const Key& key : drain(piecewise, true)) pieceKeys.push_back(key);
-
-  if (wholeKeys != pieceKeys) std::abort();
+  if (wholeKeys != piecewise(bytes, std::chrono::milliseconds(0))) std::abort();
+  if (wholeKeys != piecewise(bytes, defaultEscapeDelay - std::chrono::milliseconds(1)))
+    std::abort();
   if (wholeKeys.size() > bytes.size()) std::abort();
   for (const auto& key : wholeKeys) {
     if (!validKey(key)) std::abort();

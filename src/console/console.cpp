@@ -51,11 +51,30 @@ void Console::tabTo(int column) {
   while (screen_.column() < column) screen_.putCharacter(U' ');
 }
 
-Key Console::waitKey() {
-  if (auto key = pollKey()) return *key;
-  for (;;) {
-    if (auto key = terminal_.readKey(screen_, true)) return *key;
+std::optional<Key> Console::pollKey() {
+  while (auto key = terminal_.readKey(screen_, false)) {
+    if (!key->is(KeyName::ignored)) return key;
   }
+  return std::nullopt;
+}
+
+Key Console::waitShownKey() {
+  for (;;) {
+    auto key = terminal_.readKey(screen_, true);
+    if (key && !key->is(KeyName::ignored)) return *key;
+  }
+}
+
+Key Console::waitKey() {
+  // A key already typed is taken without drawing the screen first: a paste is not redrawn once
+  // a key.
+  if (auto key = pollKey()) return *key;
+  return waitShownKey();
+}
+
+Key Console::waitKeyTypedAfterShown() {
+  if (terminal_.interactive()) terminal_.discardTypeahead();
+  return waitShownKey();
 }
 
 Console::TypedLine Console::typeLine(AnswerCap cap) {
@@ -164,9 +183,8 @@ void Console::reportFailure(std::string_view message) {
   print(message, LineEnd::yes);
   if (terminal_.interactive()) {
     print("Hit any key to return to system");
-    terminal_.discardTypeahead();
     try {
-      waitKey();
+      waitKeyTypedAfterShown();
     } catch (const std::exception&) {
       // The keyboard is gone; the report is on the screen all the same.
     }

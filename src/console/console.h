@@ -43,10 +43,14 @@ class Console {
   void tabTo(int column);
   void beep() { terminal_.bell(screen_); }
 
-  // A pending key, or nothing at once.
-  std::optional<Key> pollKey() { return terminal_.readKey(screen_, false); }
-  // The next key, shown the screen while waiting.
+  // A pending key, or nothing at once. No screen sees a terminal report (KeyName::ignored).
+  std::optional<Key> pollKey();
+  // The next key, shown the screen while waiting; a key typed ahead counts.
   Key waitKey();
+  // A key typed after the screen as it is now is shown: at a terminal, the keys typed before are
+  // dropped first, so that a failure or a question nobody saw is never answered. Piped keys are
+  // all taken in turn, as by waitKey.
+  Key waitKeyTypedAfterShown();
 
   // The prompt, "? ", and one typed line; asks again after "Redo from start". Nothing when the
   // answer reached its cap (or held a stand-in the cap refuses).
@@ -77,6 +81,8 @@ class Console {
   TypedLine typeLine(AnswerCap cap);
   // After a refused answer: a row down, the reason if there is one, and "Redo from start".
   void askAgain(std::string_view reason = "");
+  // The screen shown, then the next key that comes.
+  Key waitShownKey();
 
   Terminal& terminal_;
   ScreenModel screen_;

@@ -21,7 +21,8 @@ enum class KeyName : std::uint8_t {
   escape,
   help,      // F1
   function,  // any other function key: it does nothing, but it is a key
-  ignored,   // what a terminal sends that is no key (a mouse report, a title string): taken whole
+  ignored,   // a terminal report (a mouse click, a title string), taken whole: dropped below the
+             // screens, which never see one
   invalid,   // a byte that is no character in the keyboard's encoding
 };
 

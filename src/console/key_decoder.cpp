@@ -1,5 +1,6 @@
 // Key decoding by tables of known sequences: CR/LF, arrows and page keys in their spellings,
-// the PC's 0-and-scan-code form, Esc, and UTF-8 where a bad byte is one invalid key.
+// the PC's 0-and-scan-code pairs, Esc, terminal reports taken whole, and UTF-8 where a bad byte
+// is one invalid key.
 #include "console/key_decoder.h"
 
 #include <algorithm>
@@ -37,19 +38,32 @@ struct ScanCode {
   KeyName key;
 };
 
-// The PC keyboard's extended keys: character 0, then the scan code.
+// The PC keyboard's extended keys as a DOS program reads them: character 0, then the scan code.
+// Scripts may pipe them (the README lists them); a 0 with any other byte after it is Ctrl-@ or
+// Ctrl-Space alone, and the byte after it is a key of its own.
 constexpr std::array scanCodes{
     ScanCode{'H', KeyName::up},    ScanCode{'P', KeyName::down},   ScanCode{'K', KeyName::left},
     ScanCode{'M', KeyName::right}, ScanCode{'I', KeyName::pageUp}, ScanCode{'Q', KeyName::pageDown},
     ScanCode{'G', KeyName::home},  ScanCode{'O', KeyName::end},    ScanCode{';', KeyName::help},
 };
 
-// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS).
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM), ESC X (SOS): strings to BEL or ESC \.
 bool isStringIntroducer(char c) {
   return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X';
 }
+// What follows Esc at the start of a control sequence or a string: only a terminal sends these
+// two bytes together.
+bool isReportIntroducer(char c) {
+  return c == '[' || isStringIntroducer(c);
+}
+// ESC [ < (SGR mouse), ESC [ ? and ESC [ > and ESC [ = (device attributes, mode reports): the
+// private forms that terminals answer in and no key uses.
+bool isPrivateMarker(char c) {
+  return c == '<' || c == '=' || c == '>' || c == '?';
+}
 constexpr std::size_t mouseReportBytes = 3;
-constexpr std::size_t longestTerminalString = 4096;
+// No key's sequence is longer; a control sequence that is, is a report.
+constexpr std::size_t longestKeySequence = 32;
 
 bool isCsiParameter(char c) {
   return c >= 0x20 && c <= 0x3F;
@@ -58,11 +72,39 @@ bool isCsiFinal(char c) {
   return c >= 0x40 && c <= 0x7E;
 }
 
+// Control sequences that end as only answers do: focus in and out (ESC [ I, ESC [ O), the cursor
+// position (ESC [ row ; column R, which shares its form with a modified F3, a key that does
+// nothing anyway), status (n), window (t), parameter (x) and mode ($ y) reports.
+bool isReport(std::string_view parameters, char final) {
+  if (parameters.empty()) return final == 'I' || final == 'O';
+  if (final == 'y') return parameters.ends_with('$');
+  return final == 'R' || final == 'n' || final == 't' || final == 'x';
+}
+
 }  // namespace
+
+KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::chrono::milliseconds reportLimit)
+    : escapeDelay_(escapeDelay), reportLimit_(std::max(reportLimit, escapeDelay)) {}
+
+void KeyDecoder::feed(std::string_view bytes, Time now) {
+  if (bytes.empty()) return;
+  buffer_.append(bytes);
+  lastArrival_ = now;
+}
 
 void KeyDecoder::addSequence(std::string bytes, KeyName key) {
   if (bytes.size() < 2 || bytes[0] != escapeByte) return;
   terminalSequences_.push_back({std::move(bytes), key});
+}
+
+std::optional<KeyDecoder::Time> KeyDecoder::deadline() const {
+  if (!holding()) return std::nullopt;
+  return lastArrival_ + pendingWait_;
+}
+
+bool KeyDecoder::waited(std::chrono::milliseconds wait, Time now) {
+  pendingWait_ = wait;
+  return now == inputEnded || now - lastArrival_ >= wait;
 }
 
 void KeyDecoder::consume(std::size_t count) {
@@ -77,8 +119,12 @@ void KeyDecoder::consume(std::size_t count) {
   }
 }
 
-std::optional<Key> KeyDecoder::next(bool settle) {
+std::optional<Key> KeyDecoder::next(Time now) {
   while (holding()) {
+    if (swallowing_ != Swallowing::nothing) {
+      if (auto key = swallow(now)) return key;
+      return std::nullopt;
+    }
     const std::string_view rest = std::string_view(buffer_).substr(start_);
     const char first = rest[0];
     if (afterCarriageReturn_) {
@@ -98,22 +144,22 @@ std::optional<Key> KeyDecoder::next(bool settle) {
       return key::backspace;
     }
     if (first == '\0') {
-      if (rest.size() < 2) {
-        if (!settle) return std::nullopt;
-        consume(1);
-        return key::function;
+      if (rest.size() < 2 && !waited(escapeDelay_, now)) return std::nullopt;
+      if (rest.size() >= 2) {
+        for (const ScanCode& known : scanCodes) {
+          if (known.code == rest[1]) {
+            consume(2);
+            return Key{known.key};
+          }
+        }
       }
-      const char code = rest[1];
-      consume(2);
-      for (const ScanCode& known : scanCodes) {
-        if (known.code == code) return Key{known.key};
-      }
-      return key::function;
+      consume(1);
+      return key::ignored;
     }
-    if (first == escapeByte) return escapeSequence(settle);
+    if (first == escapeByte) return escapeSequence(now);
     const int length = utf8SequenceLength(rest);
     if (length == 0) {  // a character cut short
-      if (!settle) return std::nullopt;
+      if (!waited(escapeDelay_, now)) return std::nullopt;
       consume(1);
       return key::invalid;
     }
@@ -128,16 +174,19 @@ std::optional<Key> KeyDecoder::next(bool settle) {
   return std::nullopt;
 }
 
-std::optional<Key> KeyDecoder::escapeSequence(bool settle) {
+std::optional<Key> KeyDecoder::escapeSequence(Time now) {
   const std::string_view rest = std::string_view(buffer_).substr(start_);
   const auto loneEscape = [this]() {
     consume(1);
     return key::escape;
   };
   if (rest.size() < 2) {
-    if (!settle) return std::nullopt;
+    if (!waited(escapeDelay_, now)) return std::nullopt;
     return loneEscape();
   }
+  const char introducer = rest[1];
+  // What a report's start waits for: its rest may be late; an Esc typed alone is not.
+  const auto wait = isReportIntroducer(introducer) ? reportLimit_ : escapeDelay_;
   // The terminal's own sequences first (the longest that matches): some do not follow the
   // common form, such as F1 as Esc [ [ A on the Linux console.
   const Sequence* longest = nullptr;
@@ -149,65 +198,136 @@ std::optional<Key> KeyDecoder::escapeSequence(bool settle) {
       mayGrow = true;
     }
   }
-  if (mayGrow && !settle) return std::nullopt;
+  if (mayGrow && !waited(wait, now)) return std::nullopt;
   if (longest != nullptr) {
     const KeyName key = longest->key;
     consume(longest->bytes.size());
     return Key{key};
   }
-  const char introducer = rest[1];
-  if (isStringIntroducer(introducer)) return terminalString(settle);
-  std::size_t length = 0;
-  if (introducer == 'O') {
-    length = 3;
-  } else if (introducer == '[' && rest.size() > 2 && rest[2] == '[') {
-    length = 4;  // the Linux console's F1 to F5: Esc [ [ A to E
-  } else if (introducer == '[') {
-    std::size_t i = 2;
-    while (i < rest.size() && isCsiParameter(rest[i])) ++i;
-    length = i + 1;
-    if (i < rest.size() && !isCsiFinal(rest[i])) return loneEscape();
-  } else {
+  if (isStringIntroducer(introducer)) return startSwallowing(Swallowing::string, 2, now);
+  if (introducer == '[') return controlSequence(now);
+  if (introducer != 'O') return loneEscape();  // Alt and a key: Esc, then the key
+  // ESC O and one byte: the application-mode arrows and F1 to F4.
+  if (rest.size() < 3) {
+    if (!waited(escapeDelay_, now)) return std::nullopt;
     return loneEscape();
   }
-  if (rest.size() < length) {
-    if (!settle) return std::nullopt;
-    return loneEscape();
-  }
-  const std::string_view sequence = rest.substr(1, length - 1);
-  if (sequence == "[M") {
-    // An X10 mouse report: three raw bytes follow, any of which may look like a key ("4").
-    if (rest.size() < length + mouseReportBytes && !settle) return std::nullopt;
-    consume(std::min(rest.size(), length + mouseReportBytes));
-    return key::ignored;
-  }
-  consume(length);
+  if (!isCsiFinal(rest[2])) return loneEscape();
+  const std::string_view sequence = rest.substr(1, 2);
+  consume(3);
   for (const auto& known : knownSequences) {
     if (known.bytes == sequence) return Key{known.key};
   }
-  // Another function key (Ctrl-Right, F5, ...), or a report (focus, SGR mouse): one key that does
-  // nothing, never Esc and letters.
   return key::function;
 }
 
-std::optional<Key> KeyDecoder::terminalString(bool settle) {
-  // OSC, DCS, APC, PM and SOS strings (a title, a colour report) run to BEL or ESC \.
+std::optional<Key> KeyDecoder::controlSequence(Time now) {
+  // ESC [ came together: a key's sequence or a terminal's report, taken whole however it is cut.
   const std::string_view rest = std::string_view(buffer_).substr(start_);
-  for (std::size_t i = 2; i < rest.size() && i < longestTerminalString; ++i) {
-    if (rest[i] == '\a') {
-      consume(i + 1);
-      return key::ignored;
-    }
-    if (rest[i] == escapeByte && i + 1 < rest.size() && rest[i + 1] == '\\') {
-      consume(i + 2);
-      return key::ignored;
-    }
+  if (rest.size() < 3) {
+    if (!waited(reportLimit_, now)) return std::nullopt;
+    consume(rest.size());
+    return key::ignored;
   }
-  // Cut short: wait for the rest; once the wait is over (or past any sane length) what came is
-  // dropped whole, so none of it is read as keys.
-  if (!settle && rest.size() < longestTerminalString) return std::nullopt;
-  consume(std::min(rest.size(), longestTerminalString));
-  return key::ignored;
+  const char third = rest[2];
+  // An X10 mouse report: three raw bytes follow, any of which may look like a key ("4").
+  if (third == 'M') return startSwallowing(Swallowing::mouseBytes, 3, now);
+  if (isPrivateMarker(third)) return startSwallowing(Swallowing::controlSequence, 3, now);
+  if (third == '[') {  // the Linux console's F1 to F5: Esc [ [ A to E
+    if (rest.size() < 4) {
+      if (!waited(reportLimit_, now)) return std::nullopt;
+      consume(3);
+      return key::ignored;
+    }
+    if (!isCsiFinal(rest[3])) {
+      consume(3);  // cut short by a control byte: that byte is a key of its own
+      return key::ignored;
+    }
+    const std::string_view sequence = rest.substr(1, 3);
+    consume(4);
+    for (const auto& known : knownSequences) {
+      if (known.bytes == sequence) return Key{known.key};
+    }
+    return key::function;
+  }
+  std::size_t i = 2;
+  while (i < rest.size() && isCsiParameter(rest[i])) ++i;
+  if (i == rest.size()) {
+    // Longer than any key: a report, taken as it comes, not held.
+    if (i > longestKeySequence) return startSwallowing(Swallowing::controlSequence, i, now);
+    if (!waited(reportLimit_, now)) return std::nullopt;
+    consume(i);
+    return key::ignored;
+  }
+  if (!isCsiFinal(rest[i])) {
+    consume(i);  // cut short by a control byte (Esc, Enter): that byte is a key of its own
+    return key::ignored;
+  }
+  const std::string_view parameters = rest.substr(2, i - 2);
+  const std::string_view sequence = rest.substr(1, i);
+  const char final = rest[i];
+  consume(i + 1);
+  if (i + 1 > longestKeySequence || isReport(parameters, final)) return key::ignored;
+  for (const auto& known : knownSequences) {
+    if (known.bytes == sequence) return Key{known.key};
+  }
+  // Another function key (Ctrl-Right, F5, ...): one key that does nothing, never Esc and letters.
+  return key::function;
+}
+
+std::optional<Key> KeyDecoder::startSwallowing(Swallowing what, std::size_t introducer, Time now) {
+  consume(introducer);
+  swallowing_ = what;
+  mouseBytesLeft_ = mouseReportBytes;
+  return swallow(now);
+}
+
+std::optional<Key> KeyDecoder::swallow(Time now) {
+  // The bytes are dropped as they come, so a report of any length holds no memory; the report
+  // is one ignored key when it ends.
+  const std::string_view rest = std::string_view(buffer_).substr(start_);
+  const auto ended = [this](std::size_t count) {
+    consume(count);
+    swallowing_ = Swallowing::nothing;
+    return key::ignored;
+  };
+  switch (swallowing_) {
+    case Swallowing::mouseBytes: {
+      const std::size_t taken = std::min(rest.size(), mouseBytesLeft_);
+      mouseBytesLeft_ -= taken;
+      if (mouseBytesLeft_ == 0) return ended(taken);
+      consume(taken);
+      break;
+    }
+    case Swallowing::controlSequence: {
+      std::size_t i = 0;
+      while (i < rest.size() && isCsiParameter(rest[i])) ++i;
+      if (i < rest.size()) return ended(isCsiFinal(rest[i]) ? i + 1 : i);
+      consume(i);
+      break;
+    }
+    case Swallowing::string: {
+      // OSC, DCS, APC, PM and SOS strings (a title, a colour report) run to BEL or ESC \; CAN
+      // and SUB cancel one, and an Esc that is not ESC \ ends it and starts what follows.
+      for (std::size_t i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '\a' || c == '\x18' || c == '\x1A') return ended(i + 1);
+        if (c != escapeByte) continue;
+        if (i + 1 == rest.size()) {  // perhaps the first half of ESC \: wait for the other
+          consume(i);
+          return waited(reportLimit_, now) ? ended(1) : std::optional<Key>{};
+        }
+        return ended(rest[i + 1] == '\\' ? i + 2 : i);
+      }
+      consume(rest.size());
+      break;
+    }
+    case Swallowing::nothing:
+      return std::nullopt;
+  }
+  // The rest never came: what came is dropped all the same, never read as keys.
+  if (waited(reportLimit_, now)) return ended(0);
+  return std::nullopt;
 }
 
 }  // namespace questmoor

@@ -1,6 +1,7 @@
 // Reading the keyboard in large reads, so a long paste is taken in linear time.
 #include "platform/keyboard_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -10,7 +11,7 @@
 
 namespace questmoor {
 
-KeyboardReader::KeyboardReader(InputChannel& input) : input_(input), escapeDelay_(escapeDelay()) {}
+KeyboardReader::KeyboardReader(InputChannel& input) : input_(input), decoder_(escapeDelay()) {}
 
 bool KeyboardReader::fill(std::chrono::milliseconds timeout, const std::function<void()>& resized) {
   const InputReady ready = input_.wait(timeout);
@@ -22,16 +23,25 @@ bool KeyboardReader::fill(std::chrono::milliseconds timeout, const std::function
   std::array<char, 65536> bytes;
   const InputChannel::Read got = input_.read(bytes);
   if (got.count > 0) {
-    decoder_.feed(std::string_view(bytes.data(), got.count));
+    decoder_.feed(std::string_view(bytes.data(), got.count), KeyDecoder::Clock::now());
     return true;
   }
   ended_ = got.ended;
   return false;
 }
 
+std::optional<Key> KeyboardReader::decoded() {
+  const auto now = ended_ ? KeyDecoder::inputEnded : KeyDecoder::Clock::now();
+  while (auto key = decoder_.next(now)) {
+    // A terminal report (a click, a focus change, a colour reply) is no key, for any screen.
+    if (!key->is(KeyName::ignored)) return key;
+  }
+  return std::nullopt;
+}
+
 std::optional<Key> KeyboardReader::next(bool wait, const std::function<void()>& resized) {
-  for (;;) {
-    if (auto key = decoder_.next(ended_)) return key;
+  for (bool polled = false;; polled = true) {
+    if (auto key = decoded()) return key;
     if (ended_) {
       if (!wait) return std::nullopt;
       // A terminal does not run out of keys: it was hung up (its window closed), which ends the
@@ -39,23 +49,24 @@ std::optional<Key> KeyboardReader::next(bool wait, const std::function<void()>& 
       if (input_.isTerminal()) throw Interrupted{signal_number::hangUp};
       throw Failure(message::inputPastEndOfFile);
     }
-    const bool holding = decoder_.holding();
-    const auto timeout = !wait     ? std::chrono::milliseconds(0)
-                         : holding ? escapeDelay_
-                                   : std::chrono::milliseconds(-1);
-    const auto started = std::chrono::steady_clock::now();
-    if (fill(timeout, resized) || ended_) continue;
-    if (!wait) return std::nullopt;
-    // The short wait is over (not cut short by a resize): a lone Esc is the Esc key.
-    if (holding && std::chrono::steady_clock::now() - started >= escapeDelay_) {
-      if (auto key = decoder_.next(true)) return key;
+    if (!wait && polled) return std::nullopt;
+    // Held bytes (a lone Esc, a report cut short) resolve at the decoder's deadline: the wait
+    // ends there, or with new bytes or a resize, and the loop decodes again.
+    auto timeout = std::chrono::milliseconds(wait ? -1 : 0);
+    if (const auto deadline = decoder_.deadline(); wait && deadline) {
+      timeout = std::max(std::chrono::milliseconds(1), std::chrono::ceil<std::chrono::milliseconds>(
+                                                           *deadline - KeyDecoder::Clock::now()));
     }
+    fill(timeout, resized);
   }
 }
 
 void KeyboardReader::discard() {
   input_.discardTypeahead();
-  while (decoder_.next(true)) {
+  // The keys complete now go; a report under way stays, so that its late rest is still taken
+  // whole rather than as keys.
+  const auto now = ended_ ? KeyDecoder::inputEnded : KeyDecoder::Clock::now();
+  while (decoder_.next(now)) {
   }
 }
 

@@ -16,14 +16,15 @@ class KeyboardReader {
  public:
   explicit KeyboardReader(InputChannel& input);
 
-  // The next key; without wait nothing when none is pending. Calls resized when the window
+  // The next key; without wait nothing when none is pending. Terminal reports are dropped here:
+  // no screen sees one. Calls resized when the window
   // changed size while it waited. Throws "Input past end of file" once the input has ended (a
   // read of nothing, a hang-up, an I/O error) and every key before the end has been taken,
   // Interrupted as for SIGHUP when that input is a terminal, and Interrupted for an ending
   // signal.
   std::optional<Key> next(bool wait, const std::function<void()>& resized = {});
 
-  // Forgets the keys typed ahead.
+  // Forgets the keys typed ahead (a report under way is still taken whole).
   void discard();
 
   // A sequence the terminal sends for a key (see KeyDecoder::addSequence).
@@ -34,9 +35,10 @@ class KeyboardReader {
  private:
   // Reads what arrives within timeout (negative: no limit); false when nothing came.
   bool fill(std::chrono::milliseconds timeout, const std::function<void()>& resized);
+  // The next key the bytes so far hold at this moment, reports left out.
+  std::optional<Key> decoded();
 
   InputChannel& input_;
-  std::chrono::milliseconds escapeDelay_;
   KeyDecoder decoder_;
   bool ended_ = false;
 };

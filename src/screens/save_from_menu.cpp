@@ -27,7 +27,7 @@ bool confirmSaveOverChangedFile(Console& console) {
   console.print(changedOnDiskText);
   console.moveTo(messageRow + 1, messageColumn);
   console.print("Press Y to save over it, any other key to go back.");
-  const Key key = console.waitKey();
+  const Key key = console.waitKeyTypedAfterShown();
   return key.isCharacter(U'Y') || key.isCharacter(U'y');
 }
 
@@ -69,7 +69,7 @@ void saveFromMenu(Editor& editor) {
   console.moveTo(messageRow + 1, messageColumn);
   console.print("The save did not finish. Your changes are kept; press a key.");
   if (console.interactive()) {
-    console.waitKey();
+    console.waitKeyTypedAfterShown();
   } else {
     // A script gets the failure where it can see it, and no key of its own is taken.
     console.reportToLog(saveState.name() + ": " + std::string(outcome));

@@ -256,5 +256,45 @@ TEST(Console, ReportFailureWaitsForAKeyOnlyForAPerson) {
   EXPECT_EQ(script.keysLeft(), 1u) << "no key wait when redirected";
 }
 
+// A terminal report reaches no screen: no wait for a key ends on one, polled or waited.
+TEST(Console, TerminalReportsAreNoKeys) {
+  ConsoleOn c;
+  c.terminal.press(key::ignored, 3);
+  c.terminal.press("x");
+  c.terminal.press(key::ignored);
+  c.terminal.press(key::function);
+  EXPECT_EQ(c.console.waitKey(), characterKey('x'));
+  EXPECT_EQ(c.console.waitKeyTypedAfterShown(), key::function);
+}
+
+// At a terminal a failure or a question is answered by a key typed after it is on the screen;
+// a key typed ahead still counts where no such answer is asked for, and for a script.
+TEST(Console, KeysTypedAheadNeverAnswerWhatWasNotShown) {
+  ConsoleOn person;
+  person.terminal.typeAhead("x4");
+  person.terminal.press("y");
+  person.console.print("Press Y to save over it, any other key to go back.");
+  EXPECT_EQ(person.console.waitKeyTypedAfterShown(), characterKey('y'));
+  EXPECT_EQ(person.terminal.frames().size(), 1u) << "the question was shown before the wait";
+  EXPECT_EQ(person.terminal.frames().back().rowText(1),
+            "Press Y to save over it, any other key to go back.");
+
+  ConsoleOn ahead;
+  ahead.terminal.typeAhead("x");
+  EXPECT_EQ(ahead.console.waitKey(), characterKey('x')) << "waitKey takes a key typed ahead";
+
+  ScriptedTerminal script(false);
+  script.typeAhead("x");
+  Console console(script);
+  EXPECT_EQ(console.waitKeyTypedAfterShown(), characterKey('x')) << "piped keys are all taken";
+
+  ConsoleOn failed;
+  failed.terminal.typeAhead("4");
+  failed.terminal.press("q");
+  failed.terminal.press("4");
+  failed.console.reportFailure("Permission denied");
+  EXPECT_EQ(failed.terminal.keysLeft(), 1u) << "the 4 typed ahead went, the q answered";
+}
+
 }  // namespace
 }  // namespace questmoor

@@ -1,4 +1,5 @@
-// Key decoding from bytes, with no I/O: known sequences, split reads, a lone Esc and UTF-8.
+// Key decoding from bytes, with no I/O: known sequences, reports, reads split in time on a fake
+// clock, a lone Esc and UTF-8.
 #include "console/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,50 @@
 namespace questmoor {
 namespace {
 
-// Feeds each chunk in turn, taking the keys complete so far; settles at the end.
+using std::chrono::milliseconds;
+using Time = KeyDecoder::Time;
+
+// Feeds each chunk in turn, all at one moment, taking the keys complete so far; then the input
+// ends.
 std::vector<Key> decode(std::vector<std::string> chunks) {
   KeyDecoder decoder;
   std::vector<Key> keys;
   for (const auto& chunk : chunks) {
-    decoder.feed(chunk);
-    while (auto key = decoder.next(false)) keys.push_back(*key);
+    decoder.feed(chunk, Time{});
+    while (auto key = decoder.next(Time{})) keys.push_back(*key);
   }
-  while (auto key = decoder.next(true)) keys.push_back(*key);
+  while (auto key = decoder.next(KeyDecoder::inputEnded)) keys.push_back(*key);
+  return keys;
+}
+
+// Bytes that arrive at a moment, in milliseconds from the first.
+struct Arrival {
+  long at;
+  std::string bytes;
+};
+
+// The keys as a reader takes them on a fake clock: asked at each deadline the decoder gives
+// before the next bytes come and when they come, and at the deadlines after the last, until
+// nothing is held. The input does not end.
+std::vector<Key> decodeInTime(const std::vector<Arrival>& arrivals) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  const auto take = [&](Time now) {
+    while (auto key = decoder.next(now)) keys.push_back(*key);
+  };
+  const auto waitUntil = [&](std::optional<Time> until) {
+    while (const auto deadline = decoder.deadline()) {
+      if (until && *deadline > *until) return;
+      take(*deadline);
+    }
+  };
+  for (const Arrival& arrival : arrivals) {
+    const Time now = Time{} + milliseconds(arrival.at);
+    waitUntil(now);
+    decoder.feed(arrival.bytes, now);
+    take(now);
+  }
+  waitUntil(std::nullopt);
   return keys;
 }
 
@@ -28,39 +64,151 @@ Key c(char32_t character) {
 }
 
 // What a terminal sends that is no key: each is one ignored key, whole, whatever bytes it holds,
-// and the key after it is a key again.
+// and the key after it is a key again. The keys that do nothing stay keys.
 TEST(KeyDecoder, TerminalReportsAndStringsAreOneIgnoredKey) {
   using namespace key;
   struct Case {
     std::string what;
     std::vector<std::string> chunks;
+    Key key;
   };
   const Case cases[] = {
-      {"an X10 mouse report holding a 4", {"\x1B[M 4!"}},
-      {"an X10 mouse report split between reads", {"\x1B[M", " 4", "!"}},
-      {"an X10 mouse report of high bytes", {"\x1B[M\xC3\xA9\xFF"}},
-      {"an SGR mouse press", {"\x1B[<0;52;4M"}},
-      {"an SGR mouse release", {"\x1B[<0;52;4m"}},
-      {"focus in", {"\x1B[I"}},
-      {"focus out", {"\x1B[O"}},
-      {"an OSC title to BEL", {"\x1B]0;4 Exit\a"}},
-      {"an OSC colour report to ESC \\", {"\x1B]11;rgb:0000/0000/0000\x1B\\"}},
-      {"an OSC split between reads", {"\x1B]2;", "44", "44\a"}},
-      {"a DCS string", {"\x1BP1$r0m\x1B\\"}},
-      {"an APC string", {"\x1B_G4;i=1\x1B\\"}},
-      {"a PM string", {"\x1B^444\x1B\\"}},
+      {"an X10 mouse report holding a 4", {"\x1B[M 4!"}, ignored},
+      {"an X10 mouse report split between reads", {"\x1B[M", " 4", "!"}, ignored},
+      {"an X10 mouse report of high bytes", {"\x1B[M\xC3\xA9\xFF"}, ignored},
+      {"an X10 mouse report of an Esc and a CR", {"\x1B[M\x1B\r4"}, ignored},
+      {"an SGR mouse press", {"\x1B[<0;52;4M"}, ignored},
+      {"an SGR mouse release", {"\x1B[<0;52;4m"}, ignored},
+      {"an SGR mouse report split", {"\x1B[<", "0;5", "2;4M"}, ignored},
+      {"focus in", {"\x1B[I"}, ignored},
+      {"focus out", {"\x1B[O"}, ignored},
+      {"device attributes", {"\x1B[?64;1;2c"}, ignored},
+      {"secondary device attributes", {"\x1B[>41;390;0c"}, ignored},
+      {"a cursor position report", {"\x1B[24;80R"}, ignored},
+      {"a status report", {"\x1B[0n"}, ignored},
+      {"a window size report", {"\x1B[8;25;80t"}, ignored},
+      {"a mode report", {"\x1B[?2004;2$y"}, ignored},
+      {"a control sequence longer than any key", {"\x1B[" + std::string(40, '4') + "~"}, ignored},
+      {"an OSC title to BEL", {"\x1B]0;4 Exit\a"}, ignored},
+      {"an OSC colour report to ESC \\", {"\x1B]11;rgb:0000/0000/0000\x1B\\"}, ignored},
+      {"an OSC split between reads", {"\x1B]2;", "44", "44\a"}, ignored},
+      {"an OSC with ESC \\ split between reads", {"\x1B]2;44\x1B", "\\"}, ignored},
+      {"an OSC of 4200 4s in one read", {"\x1B]0;" + std::string(4200, '4') + "\a"}, ignored},
+      {"an OSC of 4200 4s in reads of 1000",
+       {"\x1B]0;" + std::string(997, '4'), std::string(1000, '4'), std::string(1000, '4'),
+        std::string(1000, '4'), std::string(203, '4') + "\x1B\\"},
+       ignored},
+      {"an OSC cancelled by CAN", {"\x1B]0;44\x18"}, ignored},
+      {"a DCS string", {"\x1BP1$r0m\x1B\\"}, ignored},
+      {"a DCS string of 5000 bytes", {"\x1BP" + std::string(5000, '4') + "\x1B\\"}, ignored},
+      {"an APC string", {"\x1B_G4;i=1\x1B\\"}, ignored},
+      {"a PM string", {"\x1B^444\x1B\\"}, ignored},
+      {"an SOS string", {"\x1BX444\x1B\\"}, ignored},
+      {"F5", {"\x1B[15~"}, function},
+      {"Ctrl-Right", {"\x1B[1;5C"}, function},
+      {"a 0 and a byte that is no scan code: Ctrl-@ alone", {std::string("\0", 1)}, ignored},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto chunks = c.chunks;
     chunks.back() += "x";
-    EXPECT_EQ(decode(chunks),
-              (std::vector<Key>{
-                  c.what.starts_with("an SGR") || c.what.starts_with("focus") ? function : ignored,
-                  characterKey('x')}));
+    EXPECT_EQ(decode(chunks), (std::vector<Key>{c.key, characterKey('x')}));
   }
-  // A string whose end never comes is dropped whole once the wait is over, not read as keys.
-  EXPECT_EQ(decode({"\x1B]0;4444"}), std::vector<Key>{ignored});
+}
+
+// A report cut short by what a person types (an Esc, an Enter) is dropped: that key counts.
+TEST(KeyDecoder, AReportCutShortIsDroppedAndTheKeyAfterCounts) {
+  using namespace key;
+  struct Case {
+    std::string bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"\x1B[?6\x1B[B", {ignored, down}},
+      {"\x1B[12;4\r", {ignored, enter}},
+      {"\x1B]0;44\x1B[A", {ignored, up}},
+      {"\x1B[<0;5\x1B", {ignored, escape}},
+      {"\x1B[[\r", {ignored, enter}},
+      // The input ends inside one: what came is dropped, never read as keys.
+      {"\x1B]0;4444", {ignored}},
+      {"\x1B[?64;1", {ignored}},
+      {"\x1B[M4", {ignored}},
+      {"\x1B[", {ignored}},
+      {"\x1BP4\x1B", {ignored}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decode({c.bytes}), c.keys) << ::testing::PrintToString(c.bytes);
+}
+
+// Once Esc and a report's introducer came together, its rest is taken however late it comes,
+// within the report limit of silence; an Esc typed alone still acts after the escape delay.
+TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
+  using namespace key;
+  struct Case {
+    std::string what;
+    std::vector<Arrival> arrivals;
+    std::vector<Key> keys;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"device attributes cut after ESC [ ? 6 for 100 ms",
+       {{0, "\x1B[?6"}, {100, "4;1;2c"}, {150, "4"}},
+       {ignored, c('4')}},
+      {"a colour report cut for 60 ms",
+       {{0, "\x1B]11;rgb:"}, {60, "2222/2222/2222\x1B\\"}, {100, "2"}},
+       {ignored, c('2')}},
+      {"an X10 mouse report cut after ESC [ M",
+       {{0, "\x1B[M"}, {100, " 4!"}, {200, "4"}},
+       {ignored, c('4')}},
+      {"an X10 mouse report cut after one byte",
+       {{0, "\x1B[M "}, {300, "4"}, {600, "!x"}},
+       {ignored, c('x')}},
+      {"an SGR mouse report cut after ESC [", {{0, "\x1B["}, {200, "<0;4;4M4"}}, {ignored, c('4')}},
+      {"ESC \\ cut between its two bytes", {{0, "\x1B]0;4\x1B"}, {300, "\\4"}}, {ignored, c('4')}},
+      {"an OSC of 4200 4s over two seconds",
+       {{0, "\x1B]0;" + std::string(1000, '4')},
+        {500, std::string(1000, '4')},
+        {1000, std::string(1000, '4')},
+        {1500, std::string(1000, '4')},
+        {2000, std::string(200, '4') + "\a4"}},
+       {ignored, c('4')}},
+      {"an arrow split by 100 ms", {{0, "\x1B["}, {100, "A"}}, {up}},
+      {"an arrow split within the escape delay", {{0, "\x1B"}, {10, "[A"}}, {up}},
+      // The rest never comes: the limit drops what came, and the next key counts again.
+      {"a report whose rest never came", {{0, "\x1B[?6"}, {1200, "4"}}, {ignored, c('4')}},
+      {"a string whose end never came", {{0, "\x1B]0;44"}, {1200, "4"}}, {ignored, c('4')}},
+      {"ESC [ and nothing after it", {{0, "\x1B["}, {1200, "4"}}, {ignored, c('4')}},
+      // A person: Esc, then a key after the escape delay.
+      {"Esc, then [ and A typed after it", {{0, "\x1B"}, {40, "[A"}}, {escape, c('['), c('A')}},
+      {"Esc, then 4", {{0, "\x1B"}, {50, "4"}}, {escape, c('4')}},
+      {"Esc alone", {{0, "\x1B"}}, {escape}},
+      {"Esc and O with nothing after", {{0, "\x1BO"}}, {escape, c('O')}},
+      // A 0 pairs only with a scan code that comes with it.
+      {"Ctrl-@, then Down", {{0, nul}, {40, "\x1B[B"}}, {ignored, down}},
+      {"Ctrl-@, then H typed after it", {{0, nul}, {40, "H"}}, {ignored, c('H')}},
+      {"0 and H together", {{0, nul + "H"}}, {up}},
+      {"a character cut short", {{0, "\xC3"}, {40, "\xA9"}}, {invalid, invalid}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
+  }
+}
+
+TEST(KeyDecoder, DeadlineIsTheEscapeDelayOrTheReportLimitAfterTheLastByte) {
+  KeyDecoder decoder(milliseconds(25), milliseconds(1000));
+  const Time start{};
+  EXPECT_EQ(decoder.deadline(), std::nullopt);
+  decoder.feed("\x1B", start);
+  EXPECT_EQ(decoder.next(start), std::nullopt) << "an Esc may still start an arrow";
+  EXPECT_EQ(decoder.deadline(), start + milliseconds(25));
+  decoder.feed("]0;4", start + milliseconds(10));
+  EXPECT_EQ(decoder.next(start + milliseconds(10)), std::nullopt);
+  EXPECT_EQ(decoder.deadline(), start + milliseconds(1010));
+  EXPECT_EQ(decoder.next(start + milliseconds(1009)), std::nullopt);
+  EXPECT_EQ(decoder.next(start + milliseconds(1010)), key::ignored);
+  EXPECT_FALSE(decoder.holding());
+  EXPECT_EQ(decoder.deadline(), std::nullopt);
 }
 
 TEST(KeyDecoder, KnownSequences) {
@@ -96,7 +244,8 @@ TEST(KeyDecoder, KnownSequences) {
       {{std::string("\0;", 2)}, {help}},
       {{"\x1B[[B1"}, {function, c('1')}},    // the Linux console's F2: never Esc, '[' and letters
       {{"\x1B[1;5C4"}, {function, c('4')}},  // Ctrl-Right too, never Esc and letters
-      {{std::string("\0X1", 3)}, {function, c('1')}},
+      {{std::string("\0X1", 3)}, {ignored, c('X'), c('1')}},  // 0 and no scan code: two keys
+      {{std::string("\0\x1B[B", 4)}, {ignored, down}},
       {{"\x7F\b"}, {backspace, backspace}},
       {{"\xC3\xA9"}, {c(U'\u00E9')}},
       {{"\xC3", "\xA9"}, {c(U'\u00E9')}},
@@ -117,15 +266,6 @@ TEST(KeyDecoder, KnownSequences) {
     EXPECT_EQ(decode(c.chunks), c.keys) << ::testing::PrintToString(c.chunks);
 }
 
-TEST(KeyDecoder, LoneEscapeWaitsOnlyUntilSettled) {
-  KeyDecoder decoder;
-  decoder.feed("\x1B");
-  EXPECT_EQ(decoder.next(false), std::nullopt) << "an Esc may still start an arrow";
-  EXPECT_TRUE(decoder.holding());
-  EXPECT_EQ(decoder.next(true), key::escape);
-  EXPECT_FALSE(decoder.holding());
-}
-
 // Sequences from the terminal's description, beyond the common forms: matched whole, the longest
 // first, waited for while only a part has come.
 TEST(KeyDecoder, SequencesOfTheTerminalsOwn) {
@@ -134,14 +274,17 @@ TEST(KeyDecoder, SequencesOfTheTerminalsOwn) {
   decoder.addSequence("\x1B[[", KeyName::home);       // a shorter one that the longer one wins over
   decoder.addSequence("\x1BOw", KeyName::end);
   decoder.addSequence("x", KeyName::up);  // not an Esc sequence: ignored
-  decoder.feed("\x1B[[");
-  EXPECT_EQ(decoder.next(false), std::nullopt) << "may still become F1";
-  decoder.feed("Ax\x1BOw");
-  EXPECT_EQ(decoder.next(false), key::function);
-  EXPECT_EQ(decoder.next(false), characterKey('x'));
-  EXPECT_EQ(decoder.next(false), key::end);
-  decoder.feed("\x1B[[");
-  EXPECT_EQ(decoder.next(true), key::home) << "settled, the shorter sequence stands";
+  const Time now{};
+  decoder.feed("\x1B[[", now);
+  EXPECT_EQ(decoder.next(now), std::nullopt) << "may still become F1";
+  decoder.feed("Ax\x1BOw", now);
+  EXPECT_EQ(decoder.next(now), key::function);
+  EXPECT_EQ(decoder.next(now), characterKey('x'));
+  EXPECT_EQ(decoder.next(now), key::end);
+  decoder.feed("\x1B[[", now);
+  EXPECT_EQ(decoder.next(now + milliseconds(999)), std::nullopt) << "a report's start waits";
+  EXPECT_EQ(decoder.next(now + milliseconds(1000)), key::home)
+      << "the wait over, the shorter sequence stands";
 }
 
 TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {
@@ -163,9 +306,9 @@ TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {
   KeyDecoder decoder;
   const std::string paste(1 << 20, 'x');
   const auto start = std::chrono::steady_clock::now();
-  decoder.feed(paste);
+  decoder.feed(paste, Time{});
   std::size_t keys = 0;
-  while (decoder.next(false)) ++keys;
+  while (decoder.next(Time{})) ++keys;
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(keys, paste.size());
   EXPECT_LT(elapsed, std::chrono::milliseconds(500));

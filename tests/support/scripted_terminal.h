@@ -19,6 +19,9 @@ class ScriptedTerminal : public Terminal {
   explicit ScriptedTerminal(bool interactive = true) : interactive_(interactive) {}
 
   void press(Key key, int times = 1);
+  // Keys typed ahead: a person typed them before the screen that takes them was shown, so a
+  // discard of typeahead drops them (keys pressed with press are typed after it, and stay).
+  void typeAhead(std::string_view text);
   // Every character of a UTF-8 text as a key.
   void press(std::string_view text);
   // Every character of text as a key, then Enter.
@@ -34,7 +37,8 @@ class ScriptedTerminal : public Terminal {
   // Keys arrive one at a time, when waited for; when they run out, the input has ended.
   std::optional<Key> readKey(const ScreenModel& screen, bool wait) override;
   void bell(const ScreenModel& screen) override;
-  void discardTypeahead() override {}
+  // Drops the keys typed ahead that are next in turn.
+  void discardTypeahead() override;
   void showCursor(bool visible) override { cursorVisible_ = visible; }
   bool interactive() const override { return interactive_; }
   void log(std::string_view line) override { logged_.emplace_back(line); }
@@ -51,7 +55,11 @@ class ScriptedTerminal : public Terminal {
   const std::vector<std::string>& logged() const { return logged_; }
 
  private:
-  std::deque<Key> keys_;
+  struct ScriptedKey {
+    Key key;
+    bool typedAhead = false;
+  };
+  std::deque<ScriptedKey> keys_;
   std::size_t taken_ = 0;
   std::map<std::size_t, std::function<void()>> actions_;
   bool interactive_;

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# Keys on the real binary: terminal reports split in time or longer than any buffer, a report
+# during every wait for any key, a 0 byte before a key, and keys typed ahead of a failure or a
+# question, at a terminal (tmux) and piped.
+source "$(dirname "$0")/terminal_helpers.sh"
+
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+
+# hex TEXT: the bytes of TEXT as send-keys -H takes them.
+hex() { printf '%s' "$1" | xxd -p -c 256 | sed 's/../& /g'; }
+# send_bytes TEXT: TEXT written to the pane at once, as a terminal sends a report.
+send_bytes() {
+  # shellcheck disable=SC2046
+  tm send-keys -t ed -H $(hex "$1")
+}
+
+# wait_until SECONDS COMMAND...: until COMMAND succeeds or the deadline passes.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while ((SECONDS < deadline)); do
+    "$@" && return 0
+    sleep 0.02
+  done
+  screen_text | sed 's/^/  | /' >&2
+  return 1
+}
+shows() { screen_text | grep -qF -- "$1"; }
+menu_shown_alone() { shows "4 Exit" && ! shows "$1"; }
+
+editor_gone() { [[ -z $(editor_pid) ]]; }
+# bytes_read PID: what the process has read so far (at a wait for a key, only keys).
+bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$1/io" 2>/dev/null || true; }
+# taken_since PID BEFORE COUNT: the process read COUNT more bytes since BEFORE, or has ended.
+taken_since() {
+  local now
+  now=$(bytes_read "$1")
+  [[ -z $now ]] || ((now >= $2 + $3))
+}
+
+strength_byte() { xxd -s 9988 -l 1 -p "${1:-game.sav}"; }
+
+# edit_strength: slot 1's strength set to 77 and back at the main menu; nothing saved yet.
+edit_strength() {
+  keys 3 Enter
+  wait_for "Item Slot 8"
+  keys Down Enter
+  wait_for "Limit"
+  keys 77 Enter
+  wait_for "Strength    : 77"
+  keys Escape Escape
+  wait_for "4 Exit"
+}
+
+# --- reports cut by a slow link: the rest, however late, is no key -------------------------------
+# split_report FIRST GAP REST: the editor with an unsaved edit gets FIRST, then REST GAP seconds
+# later; a 3 after it must open the member list, with the edit unsaved and the run going on.
+split_report() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  edit_strength
+  send_bytes "$1"
+  sleep "$2"  # the link's delay between the two halves: the fault itself, not a wait for a result
+  send_bytes "$3"
+  keys 3
+  check "$4: the 3 after it opens the member list" wait_for " 12"
+  check "$4: the run goes on and nothing was saved" \
+    bash -c '! grep -qF "EXIT=" <<<"$0" && test "$1" = 5a' "$(screen_text)" "$(strength_byte)"
+}
+
+case_device_attributes_split_in_time() {
+  split_report $'\e[?6' 0.1 '4;1;2c' "ESC [ ? 6, then 4;1;2c 100 ms later"
+}
+case_colour_report_split_in_time() {
+  split_report $'\e]11;rgb:' 0.06 $'2222/2222/2222\e\\' "ESC ] 11;rgb:, then the colour 60 ms later"
+}
+case_mouse_report_cut_after_its_introducer() {
+  split_report $'\e[M' 0.1 ' 4!' "ESC [ M, then its three bytes 100 ms later"
+}
+
+# --- a title string of 4200 4s, past every buffer ------------------------------------------------
+long_title=$'\e]0;'$(head -c 4200 /dev/zero | tr '\0' 4)$'\a'
+
+case_long_string_at_a_terminal() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  edit_strength
+  printf '%s' "$long_title" >title.txt
+  tm load-buffer -b title title.txt
+  tm paste-buffer -r -b title -t ed
+  keys 3
+  check "after an OSC of 4200 4s the 3 opens the member list" wait_for " 12"
+  check "none of its 4s was Exit" bash -c '! grep -qF "EXIT=" <<<"$0"' "$(screen_text)"
+}
+
+case_long_string_piped() {
+  make_fixture game.sav
+  run_keys "1game.sav"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}${long_title}2x4"
+  check "piped, after an OSC of 4200 4s the 2 saves: strength 77, status 0 (got $status)" \
+    bash -c 'test "$0" = 4d && test "$1" -eq 0' "$(strength_byte)" "$status"
+}
+
+# --- a 0 byte (Ctrl-@, Ctrl-Space) is one key that does nothing, and hides no key after it -------
+case_zero_byte_before_a_key_piped() {
+  make_fixture game.sav
+  run_keys_to '3\r\000\033[B\r42\r\033\0332x4' -- game.sav
+  check "a 0 before Down: the Down counts, strength 42 is saved (status $status)" \
+    bash -c 'test "$0" = 2a && test "$1" -eq 0' "$(strength_byte)" "$status"
+  make_fixture game.sav
+  run_keys_to '3\r\000P\r42\r\033\0332x4' -- game.sav
+  check "0 and P, the PC's Down as the README lists it, still move down" test "$(strength_byte)" = 2a
+}
+
+case_zero_byte_before_a_key_at_a_terminal() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3
+  wait_for " 12"
+  tm send-keys -t ed -H 00
+  keys Down
+  check "Ctrl-@ and then Down: the cursor moves to slot 2" wait_for "☼2"
+}
+
+# --- keys typed ahead of a failure or a question -------------------------------------------------
+case_typed_ahead_of_a_failed_save() {
+  make_fixture locked.sav
+  chown 65534 locked.sav 2>/dev/null || true
+  chmod 444 locked.sav
+  start_editor_as "${as_user[*]}"
+  keys 1
+  wait_for "Load what file?"
+  keys locked.sav Enter
+  wait_for "4 Exit"
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 77 Enter Escape Escape
+  wait_for "4 Exit"
+  keys 2x4  # one burst, as fast typing sends it
+  check "2x4 in one burst: Permission denied is on the screen" wait_for "Permission denied"
+  keys q
+  check "the q typed after it goes back to the menu" wait_until 5 menu_shown_alone "Permission denied"
+  keys 3
+  check "the x and 4 typed ahead were dropped: the 3 opens the member list" wait_for " 12"
+  keys Escape 4
+  check "Exit after the failed save ends with 74" wait_for "EXIT=74"
+}
+
+case_typed_ahead_of_the_changed_file_question() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  edit_strength
+  put_bytes game.sav 9992 11  # another program rewrites the file in place
+  keys 2x4
+  check "2x4 in one burst: the question is on the screen" wait_for "has changed on disk"
+  keys y
+  check "the y typed after it saves over the file" wait_for "Save complete! press  buttons!"
+  check "the edit is in the file" test "$(strength_byte)" = 4d
+  keys x 4
+  check "and Exit ends with 0" wait_for "EXIT=0"
+}
+
+# --- a report during every wait for any key ends none of them ------------------------------------
+focus_in=$'\e[I'
+focus_out=$'\e[O'
+colour_reply=$'\e]11;rgb:0000/0000/0000\e\\'
+sgr_click=$'\e[<0;10;10M'
+
+case_report_during_help() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys F1
+  wait_for "Keys of the Questmoor Savestate Editor"
+  send_bytes "${focus_in}3"
+  check "a focus report at F1 help: the 3 after it closes the help, not opens the list" \
+    wait_until 5 menu_shown_alone "Keys of the Questmoor"
+}
+
+case_report_during_save_complete() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 2
+  wait_for "Save complete! press  buttons!"
+  send_bytes "${colour_reply}3"
+  check "a colour reply at Save complete!: the 3 after it dismisses it, not opens the list" \
+    wait_until 5 menu_shown_alone "Save complete!"
+}
+
+case_report_during_the_changed_file_question() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  edit_strength
+  put_bytes game.sav 9992 11
+  keys 2
+  wait_for "has changed on disk"
+  send_bytes "${sgr_click}y"
+  check "a mouse click at the question: the y after it answers it" wait_for "Save complete! press  buttons!"
+  check "and the edit is saved over the file" test "$(strength_byte)" = 4d
+}
+
+case_report_during_hit_any_key() {
+  # After the editor, the shell reads the next key typed, so a key the editor did not take shows.
+  start_in_pane 80 25 tmux-256color \
+    "bash -c '\"\$0\"; s=\$?; read -r -n 1 k; echo \"EXIT=\$s LEFT=\$k\"' '$binary'"
+  wait_for "4 Exit"
+  keys 1
+  wait_for "Load what file?"
+  keys nowhere/x.sav Enter
+  wait_for "Hit any key to return to system"
+  local pid before
+  pid=$(editor_pid)
+  before=$(bytes_read "$pid")
+  send_bytes "$focus_out"
+  # The barrier: the editor has read the report (or ended on it), so the q comes in a read of its own.
+  wait_until 5 taken_since "$pid" "$before" "${#focus_out}"
+  keys q
+  wait_until 5 editor_gone
+  keys Z
+  wait_for "LEFT="
+  local seen
+  seen=$(screen_text | grep -o "EXIT=[0-9]* LEFT=.*")
+  check "a focus report at Hit any key: the q after it ends the run, no key left ($seen)" \
+    test "$seen" = "EXIT=255 LEFT=Z"
+}
+
+run_cases "$@"
