@@ -1,28 +1,13 @@
-// What the save-state file does the same on every system: owning the handle, and the loops that
-// read and write whole ranges.
+// What the save-state file does the same on every system: the loops that read and write whole
+// ranges, the lengthening and the taking of blocks.
 #include "party/save_state_file.h"
 
 #include "common/failure.h"
 
 namespace questmoor {
 
-SaveStateFile::SaveStateFile(SaveStateFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, noHandle)),
-      writable_(other.writable_),
-      path_(std::move(other.path_)) {}
-
-SaveStateFile& SaveStateFile::operator=(SaveStateFile&& other) noexcept {
-  if (this != &other) {
-    if (handle_ != noHandle) closeHandle(handle_);
-    handle_ = std::exchange(other.handle_, noHandle);
-    writable_ = other.writable_;
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
-SaveStateFile::~SaveStateFile() {
-  if (handle_ != noHandle) closeHandle(handle_);
+SaveStateFile SaveStateFile::open(std::string_view name, Creation creation, FileSystem& system) {
+  return SaveStateFile(system.open(name, creation));
 }
 
 std::vector<std::uint8_t> SaveStateFile::readAll(std::size_t offset, std::size_t length,
@@ -30,7 +15,7 @@ std::vector<std::uint8_t> SaveStateFile::readAll(std::size_t offset, std::size_t
   std::vector<std::uint8_t> bytes(length, 0);
   std::size_t done = 0;
   while (done < length) {
-    const std::size_t got = readAt(offset + done, std::span(bytes).subspan(done));
+    const std::size_t got = file_->readAt(offset + done, std::span(bytes).subspan(done));
     if (got == 0) {
       if (mustExist) throw Failure(message::deviceIoError);
       break;  // end of file: the rest reads as 0
@@ -50,25 +35,29 @@ std::vector<std::uint8_t> SaveStateFile::readExisting(std::size_t offset,
 }
 
 std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
-  const auto oldSize = regularFileSize();
-  if (!oldSize) return size;  // a device or a pipe: nothing to lengthen
-  checkSizeLimit(size);
-  if (*oldSize >= size) return *oldSize;
+  const std::size_t oldSize = file_->sizeFor(size);
+  if (oldSize >= size) return oldSize;
   // Real zero bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
   // field is changed, and the file goes back to its old length.
-  const std::vector<std::uint8_t> zeros(size - *oldSize, 0);
+  const std::vector<std::uint8_t> zeros(size - oldSize, 0);
   try {
-    write(*oldSize, zeros);
+    write(oldSize, zeros);
   } catch (const Failure&) {
-    truncateTo(*oldSize);
+    truncateTo(oldSize);
     throw;
   }
-  return *oldSize;
+  return oldSize;
+}
+
+void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
+  // Writing a span's own bytes back changes nothing in it, and takes the blocks of any hole under
+  // it now: a full disk fails here, before the first changed byte.
+  if (!file_->reserve(offset, length)) write(offset, readRange(offset, length));
 }
 
 void SaveStateFile::write(std::size_t offset, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
-  while (done < bytes.size()) done += writeAt(offset + done, bytes.subspan(done));
+  while (done < bytes.size()) done += file_->writeAt(offset + done, bytes.subspan(done));
 }
 
 }  // namespace questmoor

@@ -1,12 +1,13 @@
-// The save-state file: opened by name, read and written at byte offsets. The parts that talk to
-// the system are one file per system (save_state_file_posix.cpp, save_state_file_windows.cpp).
+// The save-state file: opened by name, read and written at byte offsets. What talks to the system
+// is a SystemFile opened by a FileSystem, one per system (save_state_file_posix.cpp,
+// save_state_file_windows.cpp); a test wraps them to make any operation fail.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,68 +29,87 @@ struct FileIdentity {
 // on the command line, where a typing mistake must not leave an empty save behind).
 enum class Creation { createMissing, refuseMissing };
 
-class SaveStateFile {
+// One open file as the system sees it. Every operation that can fail throws a Failure carrying
+// the program's message for the system's error.
+class SystemFile {
  public:
+  virtual ~SystemFile() = default;
+  // Bytes read into `into` at an offset; 0 only at the end of the file.
+  virtual std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) = 0;
+  // Bytes written at an offset: at least one.
+  virtual std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) = 0;
+  // The size of the file, checked against the longest the process may make it (POSIX:
+  // `ulimit -f`): a Failure (Disk full) when `needed` is past that. What is not a regular file
+  // (a pipe) gives `needed`: there is nothing to lengthen.
+  virtual std::size_t sizeFor(std::size_t needed) = 0;
+  // Cuts the file to a size, only on the way out of a failed or refused save: a failure to do so
+  // is not reported, the reason already on its way says what went wrong.
+  virtual void truncateTo(std::size_t size) noexcept = 0;
+  // Takes the disk blocks under a range without changing its bytes (true too where there is
+  // nothing to take); false where the system has no call for it, and the caller must write the
+  // range's own bytes back.
+  virtual bool reserve(std::size_t offset, std::size_t length) = 0;
+  // Flushes written bytes to the disk.
+  virtual void sync() = 0;
+  // The file to read a save back from, so that the read asks the file system and not a cache:
+  // the same file with its cached pages dropped, or the file opened again by its name.
+  virtual std::unique_ptr<SystemFile> forReadBack() = 0;
+  virtual FileIdentity identity() = 0;
+};
+
+// Where names are opened: the system's files, or a test's wrapper around them.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
   // Opens for reading and writing, creating an empty file when the name does not exist (and
   // creation allows it); a file that refuses that is opened for writing only, else for reading
-  // only. Throws a Failure.
-  static SaveStateFile open(std::string_view name, Creation creation = Creation::createMissing);
+  // only. A folder is a "Path/File access error", anything else that is not a file on a disk (a
+  // device) "Device unavailable".
+  virtual std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) = 0;
   // The name names no file: nothing, or a link to nothing (opening it would create it).
-  static bool missing(std::string_view name);
+  virtual bool missing(std::string_view name) = 0;
+};
 
-  SaveStateFile(SaveStateFile&& other) noexcept;
-  SaveStateFile& operator=(SaveStateFile&& other) noexcept;
-  SaveStateFile(const SaveStateFile&) = delete;
-  SaveStateFile& operator=(const SaveStateFile&) = delete;
-  ~SaveStateFile();
+// The files of the system the program was built for.
+FileSystem& systemFileSystem();
+
+class SaveStateFile {
+ public:
+  // Opens a name as the FileSystem says. Throws a Failure.
+  static SaveStateFile open(std::string_view name, Creation creation = Creation::createMissing,
+                            FileSystem& system = systemFileSystem());
+  static bool missing(std::string_view name, FileSystem& system = systemFileSystem()) {
+    return system.missing(name);
+  }
+
+  explicit SaveStateFile(std::unique_ptr<SystemFile> file) : file_(std::move(file)) {}
 
   // Bytes at [offset, offset + length); bytes at or beyond the end of the file read as 0.
   std::vector<std::uint8_t> readRange(std::size_t offset, std::size_t length) const;
   // Like readRange, but a byte that is not there is a "Device I/O error": for checking a write.
   std::vector<std::uint8_t> readExisting(std::size_t offset, std::size_t length) const;
   void write(std::size_t offset, std::span<const std::uint8_t> bytes);
-  // Makes a regular file ready to hold size bytes: a Failure (Disk full) when the file-size limit
-  // is below that, and a shorter file lengthened with zero bytes. Gives the size the file had
-  // before; for what is no regular file (a device), nothing is done and size is given.
+  // Makes the file ready to hold size bytes: a Failure (Disk full) when the file-size limit is
+  // below that, and a shorter file lengthened with zero bytes (cut back if that fails). Gives the
+  // size the file had before.
   std::size_t makeRoomFor(std::size_t size);
   // Cuts the file back to a size (a lengthening undone); a failure to do so is not reported.
-  void truncateTo(std::size_t size);
-  // Flushes written bytes to the disk, where the kind of file allows it.
-  void sync();
+  void truncateTo(std::size_t size) { file_->truncateTo(size); }
+  // Flushes written bytes to the disk.
+  void sync() { file_->sync(); }
   // Takes the disk blocks under a range without changing the file's size or its bytes (by
-  // writing them back where the file system cannot reserve them); a full disk is a Failure here.
+  // writing them back where the system cannot reserve them); a full disk is a Failure here.
   void allocate(std::size_t offset, std::size_t length);
-  // The file to read a save back from, so that the read asks the file system and not the page
-  // cache: the same file with its cached pages dropped, or where that cannot be done, the file
-  // opened again by its name. Throws a Failure.
-  SaveStateFile forReadBack() const;
+  // The file to read a save back from (see SystemFile::forReadBack). Throws a Failure.
+  SaveStateFile forReadBack() const { return SaveStateFile(file_->forReadBack()); }
 
-  FileIdentity identity() const;
-  // Opened with the right to write (not read-only).
-  bool writable() const { return writable_; }
+  FileIdentity identity() const { return file_->identity(); }
 
  private:
-  // A POSIX descriptor or a Windows HANDLE; -1 is none on both.
-  using Handle = std::intptr_t;
-  static constexpr Handle noHandle = -1;
-
-  SaveStateFile(Handle handle, bool writable, std::string path)
-      : handle_(handle), writable_(writable), path_(std::move(path)) {}
-  // The system's part: bytes read at an offset (0 at the end of the file), bytes written (at
-  // least one), and the handle closed. Both throw a Failure.
-  std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) const;
-  std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes);
-  static void closeHandle(Handle handle) noexcept;
-  // The size of a regular file; nothing for a device or a pipe.
-  std::optional<std::size_t> regularFileSize() const;
-  // A Failure (Disk full) when the process may not make a file that long (POSIX: ulimit -f).
-  void checkSizeLimit(std::size_t size) const;
   // Reads a range; past the end of the file the rest reads as 0, or is a "Device I/O error".
   std::vector<std::uint8_t> readAll(std::size_t offset, std::size_t length, bool mustExist) const;
 
-  Handle handle_ = noHandle;
-  bool writable_ = false;
-  std::string path_;  // the name it was opened by
+  std::unique_ptr<SystemFile> file_;
 };
 
 }  // namespace questmoor

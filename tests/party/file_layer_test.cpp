@@ -53,10 +53,11 @@ TEST(FileLayer, AMissingNameIsCreatedEmptyAndReadsAsZeros) {
   EXPECT_TRUE(SaveStateFile::missing(path.string()));
   SaveStateFile file = SaveStateFile::open(path.string());
   EXPECT_FALSE(SaveStateFile::missing(path.string()));
-  EXPECT_TRUE(file.writable());
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   EXPECT_EQ(file.readRange(10, 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_THROW(file.readExisting(0, 1), Failure) << "a byte that is not there is no byte read back";
+  file.write(0, std::vector<std::uint8_t>{7});
+  EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{7})) << "opened for writing";
 }
 
 TEST(FileLayer, PositionedWritesLengtheningAndCuttingBack) {

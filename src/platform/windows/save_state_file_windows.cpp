@@ -3,6 +3,10 @@
 // the file's identity.
 #include <windows.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "common/failure.h"
 #include "common/utf16.h"
 #include "common/windows_errors.h"
@@ -15,13 +19,6 @@ namespace {
 constexpr std::size_t longestName = 4096;
 // Another program may read, write, rename over and delete the file while the editor has it open.
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-HANDLE asHandle(std::intptr_t handle) {
-  return reinterpret_cast<HANDLE>(handle);
-}
-std::intptr_t asInteger(HANDLE handle) {
-  return reinterpret_cast<std::intptr_t>(handle);
-}
 
 // The name as Windows takes it: UTF-16, made absolute, with the \\?\ prefix when it is longer
 // than the old limit of 260 characters (which the prefix lifts).
@@ -55,128 +52,144 @@ OVERLAPPED at(std::size_t offset) {
   return position;
 }
 
+class WindowsFile final : public SystemFile {
+ public:
+  WindowsFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  WindowsFile(const WindowsFile&) = delete;
+  WindowsFile& operator=(const WindowsFile&) = delete;
+  ~WindowsFile() override { CloseHandle(handle_); }
+
+  std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) override {
+    OVERLAPPED position = at(offset);
+    DWORD got = 0;
+    if (ReadFile(handle_, into.data(), static_cast<DWORD>(into.size()), &got, &position))
+      return got;
+    const DWORD error = GetLastError();
+    if (error == ERROR_HANDLE_EOF) return 0;
+    failWithWindowsError(error);
+  }
+
+  std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+    OVERLAPPED position = at(offset);
+    DWORD put = 0;
+    if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &put, &position)) {
+      failWithWindowsError(GetLastError());
+    }
+    if (put == 0) throw Failure(message::deviceIoError);
+    return put;
+  }
+
+  std::size_t sizeFor(std::size_t needed) override {
+    // Windows has no limit on the size of a process's files.
+    if (GetFileType(handle_) != FILE_TYPE_DISK) return needed;
+    LARGE_INTEGER current{};
+    if (!GetFileSizeEx(handle_, &current)) failWithWindowsError(GetLastError());
+    return static_cast<std::size_t>(current.QuadPart);
+  }
+
+  void truncateTo(std::size_t size) noexcept override {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    // On the way out of a save that failed or was refused; the reason on its way says what
+    // happened.
+    SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end);
+  }
+
+  bool reserve(std::size_t, std::size_t) override {
+    // No call takes a sparse file's clusters without writing: the span's own bytes are written
+    // back, which takes any cluster not yet taken.
+    return GetFileType(handle_) != FILE_TYPE_DISK;
+  }
+
+  void sync() override {
+    if (FlushFileBuffers(handle_)) return;
+    const DWORD error = GetLastError();
+    // Some handles cannot flush; the read-back that follows still checks the bytes.
+    if (error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION) return;
+    failWithWindowsError(error);
+  }
+
+  std::unique_ptr<SystemFile> forReadBack() override {
+    // Windows cannot drop a file's cache: a handle opened now sees the file as a program that
+    // opens it now does (a network share checks it again at open); see the README.
+    const HANDLE fresh = openWith(systemName(path_), GENERIC_READ, OPEN_EXISTING);
+    if (fresh != INVALID_HANDLE_VALUE) {
+      auto reader = std::make_unique<WindowsFile>(fresh, path_);
+      if (reader->identity().sameFileAs(identity())) return reader;
+    }
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), handle_, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+      failWithWindowsError(GetLastError());
+    }
+    return std::make_unique<WindowsFile>(copy, path_);
+  }
+
+  FileIdentity identity() override {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle_, &information)) failWithWindowsError(GetLastError());
+    return FileIdentity{
+        information.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+        (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow};
+  }
+
+ private:
+  HANDLE handle_;
+  std::string path_;  // the name it was opened by
+};
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    if (name.empty()) throw Failure(message::badFileNameOrNumber);
+    if (name.find('\0') != std::string_view::npos || name.size() > longestName)
+      throw Failure(message::badFileName);
+    const std::wstring path = systemName(name);
+    // NUL, CON, AUX, COM1 and the like, in any folder, are made \\.\NAME by the full name: a
+    // device, which may not even be there to open.
+    if (path.rfind(L"\\\\.\\", 0) == 0) throw Failure(message::deviceUnavailable);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw Failure(message::pathFileAccessError);
+    }
+    HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
+                             creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD firstError = GetLastError();
+      if (!refusesAccess(firstError)) failWithWindowsError(firstError);
+      handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
+      if (handle == INVALID_HANDLE_VALUE) handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
+      if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
+    }
+    auto file = std::make_unique<WindowsFile>(handle, std::string(name));
+    // A console, a printer port or a pipe: no save state.
+    if (GetFileType(handle) != FILE_TYPE_DISK) throw Failure(message::deviceUnavailable);
+    return file;
+  }
+
+  bool missing(std::string_view name) override {
+    if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
+      return false;
+    std::wstring path;
+    try {
+      path = systemName(name);
+    } catch (const Failure&) {
+      return false;  // not a name at all: opening it says so
+    }
+    if (path.rfind(L"\\\\.\\", 0) == 0) return false;  // a device: opening it says so
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+};
+
 }  // namespace
 
-SaveStateFile SaveStateFile::open(std::string_view name, Creation creation) {
-  if (name.empty()) throw Failure(message::badFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos || name.size() > longestName)
-    throw Failure(message::badFileName);
-  const std::wstring path = systemName(name);
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    throw Failure(message::pathFileAccessError);
-  }
-  HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
-                           creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
-  bool writable = true;
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD firstError = GetLastError();
-    if (!refusesAccess(firstError)) failWithWindowsError(firstError);
-    handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) {
-      writable = false;
-      handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
-    }
-    if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
-  }
-  return SaveStateFile(asInteger(handle), writable, std::string(name));
-}
-
-bool SaveStateFile::missing(std::string_view name) {
-  if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
-    return false;
-  std::wstring path;
-  try {
-    path = systemName(name);
-  } catch (const Failure&) {
-    return false;  // not a name at all: opening it says so
-  }
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-FileIdentity SaveStateFile::identity() const {
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(asHandle(handle_), &information))
-    failWithWindowsError(GetLastError());
-  return FileIdentity{
-      information.dwVolumeSerialNumber,
-      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
-      (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow};
-}
-
-void SaveStateFile::closeHandle(Handle handle) noexcept {
-  CloseHandle(asHandle(handle));
-}
-
-std::size_t SaveStateFile::readAt(std::size_t offset, std::span<std::uint8_t> into) const {
-  OVERLAPPED position = at(offset);
-  DWORD got = 0;
-  if (ReadFile(asHandle(handle_), into.data(), static_cast<DWORD>(into.size()), &got, &position))
-    return got;
-  const DWORD error = GetLastError();
-  if (error == ERROR_HANDLE_EOF) return 0;
-  failWithWindowsError(error);
-}
-
-std::size_t SaveStateFile::writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
-  OVERLAPPED position = at(offset);
-  DWORD put = 0;
-  if (!WriteFile(asHandle(handle_), bytes.data(), static_cast<DWORD>(bytes.size()), &put,
-                 &position)) {
-    failWithWindowsError(GetLastError());
-  }
-  if (put == 0) throw Failure(message::deviceIoError);
-  return put;
-}
-
-std::optional<std::size_t> SaveStateFile::regularFileSize() const {
-  if (GetFileType(asHandle(handle_)) != FILE_TYPE_DISK) return std::nullopt;
-  LARGE_INTEGER current{};
-  if (!GetFileSizeEx(asHandle(handle_), &current)) failWithWindowsError(GetLastError());
-  return static_cast<std::size_t>(current.QuadPart);
-}
-
-void SaveStateFile::checkSizeLimit(std::size_t) const {
-  // Windows has no limit on the size of a process's files.
-}
-
-void SaveStateFile::truncateTo(std::size_t size) {
-  FILE_END_OF_FILE_INFO end{};
-  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-  // On the way out of a save that failed or was refused; the reason on its way says what happened.
-  SetFileInformationByHandle(asHandle(handle_), FileEndOfFileInfo, &end, sizeof end);
-}
-
-void SaveStateFile::sync() {
-  if (FlushFileBuffers(asHandle(handle_))) return;
-  const DWORD error = GetLastError();
-  // Devices cannot flush; the read-back that follows still checks the bytes.
-  if (error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION) return;
-  failWithWindowsError(error);
-}
-
-void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
-  // A span's own bytes written back change nothing in it and take any cluster not yet taken (a
-  // sparse file): a full disk fails here, before the first changed byte.
-  if (regularFileSize()) write(offset, readRange(offset, length));
-}
-
-SaveStateFile SaveStateFile::forReadBack() const {
-  // Windows cannot drop a file's cache: a handle opened now sees the file as a program that
-  // opens it now does (a network share checks it again at open); see the README.
-  const HANDLE fresh = openWith(systemName(path_), GENERIC_READ, OPEN_EXISTING);
-  if (fresh != INVALID_HANDLE_VALUE) {
-    SaveStateFile reader(asInteger(fresh), false, path_);
-    if (reader.identity().sameFileAs(identity())) return reader;
-  }
-  HANDLE copy = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), asHandle(handle_), GetCurrentProcess(), &copy, 0, FALSE,
-                       DUPLICATE_SAME_ACCESS)) {
-    failWithWindowsError(GetLastError());
-  }
-  return SaveStateFile(asInteger(copy), false, path_);
+FileSystem& systemFileSystem() {
+  // Stateless: every call opens through the system.
+  static WindowsFileSystem files;
+  return files;
 }
 
 }  // namespace questmoor
