@@ -42,6 +42,23 @@ NameCodes nameCodesOf(const PartyMember& member) {
   return codes;
 }
 
+// Calls unit(offset, width) for each field as the player edits it: a number, a name, one item
+// slot, the gold.
+template <typename Unit>
+void forEachFieldUnit(const Unit& unit) {
+  for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
+    for (const auto& entry : saveStateLayout) {
+      const std::size_t offset = offsetOf(entry.field, slot);
+      if (entry.field == Field::items) {
+        for (std::size_t i = 0; i < entry.width; ++i) unit(offset + i, std::size_t{1});
+      } else {
+        unit(offset, entry.width);
+      }
+    }
+  }
+  unit(goldOffset, goldWidth);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeParty(const Party& party) {
@@ -92,15 +109,6 @@ std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file) {
   return image;
 }
 
-bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-  for (const ByteRun& run : fieldRuns(0)) {
-    const auto from = static_cast<std::ptrdiff_t>(run.offset);
-    const auto to = static_cast<std::ptrdiff_t>(run.end());
-    if (!std::equal(a.begin() + from, a.begin() + to, b.begin() + from)) return false;
-  }
-  return true;
-}
-
 std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party) {
   std::vector<std::uint8_t> image = readFieldImage(file);
   Party loadedParty;
@@ -109,27 +117,86 @@ std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party)
   return image;
 }
 
-std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,
-                                                        const FieldCheck& stillAsLoaded) {
-  std::vector<std::uint8_t> image = encodeParty(party);
-  const std::size_t oldSize = file.makeRoomFor(saveStateExtent);
-  // Every block under the bytes to be written is taken now, so a full disk stops the save here,
-  // before any field changes, in a sparse file too.
-  for (const ByteRun& span : fieldRuns(readGapAllowance)) file.allocate(span.offset, span.length);
-  // The last look at the file comes after everything that can fail without changing a field, so
-  // the moment in which another program's write goes unseen is as short as it can be.
-  if (stillAsLoaded && !stillAsLoaded(readFieldImage(file))) {
-    if (oldSize < saveStateExtent) file.truncateTo(oldSize);
-    return std::nullopt;
+MergedFields mergeFields(const std::vector<std::uint8_t>& base,
+                         const std::vector<std::uint8_t>& party,
+                         const std::vector<std::uint8_t>& file, std::size_t fileSize) {
+  MergedFields merged{party, std::vector<bool>(party.size(), false)};
+  forEachFieldUnit([&](std::size_t offset, std::size_t width) {
+    const auto from = static_cast<std::ptrdiff_t>(offset);
+    const auto to = from + static_cast<std::ptrdiff_t>(width);
+    const bool partyChanged =
+        !std::equal(party.begin() + from, party.begin() + to, base.begin() + from);
+    if (partyChanged || offset + width > fileSize) return;
+    std::copy(file.begin() + from, file.begin() + to, merged.image.begin() + from);
+    std::fill(merged.fromFile.begin() + from, merged.fromFile.begin() + to, true);
+  });
+  return merged;
+}
+
+void decodeFields(const std::vector<std::uint8_t>& image, const std::vector<bool>& take,
+                  Party& party) {
+  for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
+    PartyMember& member = party.member(slot);
+    for (const auto& entry : saveStateLayout) {
+      const std::size_t offset = offsetOf(entry.field, slot);
+      if (entry.field == Field::items) {
+        for (std::size_t i = 0; i < member.items.size(); ++i) {
+          if (take[offset + i]) member.items[i] = image[offset + i];
+        }
+        continue;
+      }
+      if (!take[offset]) continue;
+      if (entry.field == Field::name) {
+        std::ranges::copy(std::span(image).subspan(offset, entry.width),
+                          member.loadedNameCodes.begin());
+        member.name = decodeName(member.loadedNameCodes);
+      } else {
+        FieldRef::member(slot, entry.field).write(party, readNumber(image, offset, entry.width));
+      }
+    }
   }
+  if (take[goldOffset])
+    party.gold = static_cast<std::uint16_t>(readNumber(image, goldOffset, goldWidth));
+}
+
+PreparedSave::PreparedSave(SaveStateFile& file) : file_(file) {
+  sizeBefore_ = file_.makeRoomFor(saveStateExtent);
+  try {
+    // Every block under the bytes to be written is taken now, so a full disk stops the save
+    // here, before any field changes, in a sparse file too.
+    for (const ByteRun& span : fieldRuns(readGapAllowance))
+      file_.allocate(span.offset, span.length);
+  } catch (const Failure&) {
+    abandon();
+    throw;
+  }
+}
+
+PreparedSave::~PreparedSave() {
+  if (open_) abandon();
+}
+
+std::vector<std::uint8_t> PreparedSave::look() const {
+  return readFieldImage(file_);
+}
+
+void PreparedSave::abandon() {
+  open_ = false;
+  if (sizeBefore_ < saveStateExtent) file_.truncateTo(sizeBefore_);
+}
+
+void PreparedSave::commit(const std::vector<std::uint8_t>& image) {
+  // From the first field byte on, the lengthening stays: the fields past the old end may hold
+  // what this save wrote.
+  open_ = false;
   const auto fieldBytes = [&](const ByteRun& run) {
     return std::span(image).subspan(run.offset, run.length);
   };
-  for (const ByteRun& run : fieldRuns(0)) file.write(run.offset, fieldBytes(run));
-  file.sync();
+  for (const ByteRun& run : fieldRuns(0)) file_.write(run.offset, fieldBytes(run));
+  file_.sync();
   // Read back what the disk now holds, not what the page cache remembers: a device that
   // swallows writes must not pass for a save.
-  const SaveStateFile reader = file.forReadBack();
+  const SaveStateFile reader = file_.forReadBack();
   for (const ByteRun& span : fieldRuns(readGapAllowance)) {
     const auto stored = reader.readExisting(span.offset, span.length);
     for (const ByteRun& run : fieldRuns(0)) {
@@ -141,6 +208,12 @@ std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, con
       }
     }
   }
+}
+
+std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party) {
+  std::vector<std::uint8_t> image = encodeParty(party);
+  PreparedSave save(file);
+  save.commit(image);
   return image;
 }
 

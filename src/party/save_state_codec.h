@@ -1,9 +1,8 @@
 // Filling the party from a save-state file, and writing it back in place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <vector>
 
 #include "party/party.h"
@@ -19,23 +18,57 @@ void decodeParty(const std::vector<std::uint8_t>& image, Party& party);
 
 // The bytes of every field as the file holds them now, indexed by offset. Throws a Failure.
 std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file);
-// Two images hold the same bytes in every field.
-bool sameFieldBytes(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
 
 // Reads every field of all twelve slots and the gold. Throws a Failure.
 // Gives the field bytes read (the image the file had, for the checks before a save). The one way a
 // party is loaded: the program, the tests and the fuzz target all come through here.
 std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party);
 
-// Given the field bytes the file holds just before the first write: true to go on.
-using FieldCheck = std::function<bool(const std::vector<std::uint8_t>& fieldsOnDisk)>;
+// A three-way merge of field images: each field (a number, a name, one item slot, the gold) the
+// party changed since the base gets the party's bytes, every other field the file's. Below
+// fileSize the file holds bytes of its own; a field past it (a file cut short, or created again)
+// gets the party's bytes, as there is nothing of the file's to keep.
+struct MergedFields {
+  std::vector<std::uint8_t> image;
+  std::vector<bool> fromFile;  // per offset: the byte is the file's, not the party's
+};
+MergedFields mergeFields(const std::vector<std::uint8_t>& base,
+                         const std::vector<std::uint8_t>& party,
+                         const std::vector<std::uint8_t>& file, std::size_t fileSize);
+// The fields whose bytes `take` marks, from the image into the party; the others left as they are.
+void decodeFields(const std::vector<std::uint8_t>& image, const std::vector<bool>& take,
+                  Party& party);
 
-// Writes every field of all twelve slots and the gold, syncs and reads them back, and gives the
-// image written. The file is first made ready (lengthened, its blocks taken, the file-size limit
-// checked); then stillAsLoaded, when given, sees its field bytes, and when it says no nothing is
-// written (a lengthening is undone) and nothing is given back. Throws a Failure, the party left
-// as it was, when anything goes wrong; returns an image only after a checked save.
-std::optional<std::vector<std::uint8_t>> writeSaveState(SaveStateFile& file, const Party& party,
-                                                        const FieldCheck& stillAsLoaded = {});
+// A save in two phases. Preparing makes the file ready for the fields (lengthened to the last
+// one, the disk blocks under them taken) without changing a field byte; then the caller looks at
+// the file (look, the last step before the first field byte) and either commits (writes the
+// fields, syncs and reads them back) or abandons (the lengthening undone, nothing written).
+class PreparedSave {
+ public:
+  // Throws a Failure, with the lengthening undone, when the file cannot be made ready.
+  explicit PreparedSave(SaveStateFile& file);
+  PreparedSave(const PreparedSave&) = delete;
+  PreparedSave& operator=(const PreparedSave&) = delete;
+  // A save that is neither committed nor abandoned (a Failure on its way) is abandoned.
+  ~PreparedSave();
+
+  // The field bytes the file holds now, and its size before the save lengthened it.
+  std::vector<std::uint8_t> look() const;
+  std::size_t sizeBefore() const { return sizeBefore_; }
+  // Writes the fields of the image, syncs and reads them back. Throws a Failure (the file then
+  // keeps its new length: fields may hold the image's bytes).
+  void commit(const std::vector<std::uint8_t>& image);
+  // Nothing was written: the file goes back to its size.
+  void abandon();
+
+ private:
+  SaveStateFile& file_;
+  std::size_t sizeBefore_ = 0;
+  bool open_ = true;  // neither committed nor abandoned yet
+};
+
+// Writes every field of all twelve slots and the gold with no look at the file first, and gives
+// the image written. Throws a Failure.
+std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party);
 
 }  // namespace questmoor

@@ -51,8 +51,9 @@ std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
 
 void SaveStateFile::allocate(std::size_t offset, std::size_t length) {
   // Writing a span's own bytes back changes nothing in it, and takes the blocks of any hole under
-  // it now: a full disk fails here, before the first changed byte.
-  if (!file_->reserve(offset, length)) write(offset, readRange(offset, length));
+  // it now: a full disk fails here, before the first changed byte. The span lies within the file
+  // (made room for): a byte that does not read back is a failure, never a zero written over it.
+  if (!file_->reserve(offset, length)) write(offset, readExisting(offset, length));
 }
 
 void SaveStateFile::write(std::size_t offset, std::span<const std::uint8_t> bytes) {

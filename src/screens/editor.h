@@ -7,7 +7,7 @@
 #include "common/exit_status.h"
 #include "console/console.h"
 #include "party/edit_session.h"
-#include "party/open_save_state.h"
+#include "party/loaded_save_state.h"
 #include "screens/editor_state.h"
 
 namespace questmoor {
@@ -26,8 +26,9 @@ struct Editor {
   Console console;
   EditSession session;  // the party and every change made to it
   EditorState state;
-  std::optional<OpenSaveState> saveState;
-  // The last save asked for failed and none has gone through since.
+  std::optional<LoadedSaveState> saveState;
+  // The last save asked for did not write (it failed, was refused in a script or declined at
+  // the question) and none has gone through since.
   bool lastSaveFailed = false;
 };
 

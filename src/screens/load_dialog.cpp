@@ -35,7 +35,7 @@ void listFiles(Console& console) {
 void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
   try {
     Party loaded;
-    editor.saveState = OpenSaveState::load(
+    editor.saveState = LoadedSaveState::load(
         name, loaded,
         from == LoadFrom::commandLine ? Creation::refuseMissing : Creation::createMissing);
     editor.session = EditSession(std::move(loaded));

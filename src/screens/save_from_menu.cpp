@@ -12,9 +12,9 @@ constexpr int messageColumn = 15;
 
 constexpr std::string_view changedOnDiskText = "The file has changed on disk since it was loaded.";
 
-// The question's two lines blanked, the menu above them left as it is.
+// The question's lines blanked, the menu above them left as it is.
 void eraseMessage(Console& console) {
-  for (const int row : {messageRow, messageRow + 1}) {
+  for (const int row : {messageRow, messageRow + 1, messageRow + 2}) {
     console.moveTo(row, messageColumn);
     console.print(std::string(static_cast<std::size_t>(screenColumns - messageColumn + 1), ' '));
   }
@@ -27,6 +27,8 @@ bool confirmSaveOverChangedFile(Console& console) {
   console.print(changedOnDiskText);
   console.moveTo(messageRow + 1, messageColumn);
   console.print("Press Y to save over it, any other key to go back.");
+  console.moveTo(messageRow + 2, messageColumn);
+  console.print("Fields you did not change keep the file's new values.");
   const Key key = console.waitKeyTypedAfterShown();
   return key.isCharacter(U'Y') || key.isCharacter(U'y');
 }
@@ -35,7 +37,7 @@ bool confirmSaveOverChangedFile(Console& console) {
 
 void saveFromMenu(Editor& editor) {
   Console& console = editor.console;
-  OpenSaveState& saveState = *editor.saveState;
+  LoadedSaveState& saveState = *editor.saveState;
   std::string outcome = "Save complete! press  buttons!";
   bool saved = false;
   try {
@@ -50,9 +52,13 @@ void saveFromMenu(Editor& editor) {
                             ": the file has changed on disk since it was loaded; not saved");
         return;
       }
-      if (!confirmSaveOverChangedFile(console)) return;  // nothing written, every edit kept
+      if (!confirmSaveOverChangedFile(console)) {
+        // Nothing written, every edit kept; a save asked for did not go through, and Exit says so.
+        editor.lastSaveFailed = true;
+        return;
+      }
       eraseMessage(console);
-      saveState.saveOverFileAtName(editor.session.party());
+      saveState.saveOverFileAtName(editor.session.partyForFile());
     }
     saved = true;
   } catch (const Failure& failure) {

@@ -1,10 +1,12 @@
 // The POSIX file layer's own failures, each made for real: the errno table, a read-only file for a
-// user without root's rights, a full disk, and the devices that refuse or swallow writes.
+// user without root's rights, a full disk, and devices, FIFOs and sockets refused at the load.
 #include "party/save_state_file.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,29 +117,35 @@ TEST(SaveStateFile, FullDiskFailsBeforeAnyFieldChanges) {
   }
 }
 
-TEST(WriteSaveState, AFullDeviceFailsWithDiskFull) {
-  SaveStateFile file = SaveStateFile::open("/dev/full");
-  Party party;
-  loadSaveState(file, party);
-  party.member(3).luck = 42;
-  try {
-    writeSaveState(file, party);
-    FAIL() << "a write to a full device must fail";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.text(), "Disk full");
+// Not a file on a disk: refused when opened, before a party is made of it. Devices (a null device
+// would load as an empty party and swallow the save) are "Device unavailable"; a FIFO and a socket
+// fail as they always did, a FIFO at the first read and a socket at the open.
+TEST(SaveStateFile, WhatIsNoFileOnADiskIsRefusedAtTheLoad) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.file("socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string cases[] = {
+      "/dev/null", "/dev/zero", "/dev/full", "/dev/tty", dir.file("pipe").string(), socketPath};
+  for (const std::string& name : cases) {
+    SCOPED_TRACE(name);
+    if (!std::filesystem::exists(name)) continue;
+    std::string outcome = "loaded";
+    try {
+      SaveStateFile file = SaveStateFile::open(name, Creation::refuseMissing);
+      Party party;
+      loadSaveState(file, party);
+    } catch (const Failure& failure) {
+      outcome = std::string(failure.text());
+    }
+    EXPECT_EQ(outcome, "Device unavailable");
   }
-}
-
-TEST(WriteSaveState, NullDeviceFailsTheReadBack) {
-  SaveStateFile file = SaveStateFile::open("/dev/null");
-  Party party;
-  loadSaveState(file, party);
-  try {
-    writeSaveState(file, party);
-    FAIL() << "bytes that vanish must not count as saved";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.text(), "Device I/O error");
-  }
+  ::close(listener);
 }
 
 }  // namespace

@@ -240,18 +240,20 @@ TEST(Save, WritesTheEditsAndConfirms) {
 // A failed save: the reason in place of the confirmation, every edit kept, Exit then gives 74. A
 // person acknowledges it with a key; a script is told on standard error, and no key is taken.
 TEST(Save, FailureShowsWhyAndKeepsTheEdits) {
-  // A device that is always full: POSIX has one; wine gives no way to fill a Windows disk here.
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no always-full device here";
   for (const bool person : {true, false}) {
     SCOPED_TRACE(person ? "a person at the screen" : "a script");
     EditorHarness h(person);
-    h.savePath = "/dev/full";
     h.openSheet(3);
     h.press(key::down);
     h.press(key::enter);
     h.typeLine("77");
     h.press(key::escape, 2);
     const std::size_t failure = h.press("2");
+    // A folder where the file was, made as the 2 is taken: the save cannot open the name.
+    h.terminal.onKeyTaken(failure - 1, [&] {
+      std::filesystem::remove(h.savePath);
+      std::filesystem::create_directory(h.savePath);
+    });
     if (person) h.press("x");  // the acknowledgement; a script's next key is its own
     const std::size_t menu = h.mark();
     h.press("3");
@@ -259,11 +261,13 @@ TEST(Save, FailureShowsWhyAndKeepsTheEdits) {
     h.press(key::escape, 2);
     h.press("4");
     ASSERT_EQ(h.run(), ExitStatus::saveFailed) << "Exit after a failed save";
-    EXPECT_EQ(textAt(h.frame(person ? failure : menu), 15, 15), person ? "Disk full" : "");
+    EXPECT_EQ(textAt(h.frame(person ? failure : menu), 15, 15),
+              person ? "Path/File access error" : "");
     EXPECT_EQ(textAt(h.frame(menu), 8, 28), "2 Save");
     EXPECT_EQ(textAt(h.frame(sheet), 4, 7), "Strength    : 77") << "the edit is kept";
-    EXPECT_EQ(h.terminal.logged(), person ? std::vector<std::string>{}
-                                          : std::vector<std::string>{"/dev/full: Disk full"});
+    EXPECT_EQ(h.terminal.logged(),
+              person ? std::vector<std::string>{}
+                     : std::vector<std::string>{h.savePath + ": Path/File access error"});
   }
 }
 

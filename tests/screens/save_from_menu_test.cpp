@@ -40,17 +40,19 @@ TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
       writeBytes(h.savePath + ".new", newer);
       std::filesystem::rename(h.savePath + ".new", h.savePath);
     });
-    EXPECT_EQ(h.run(), ExitStatus::done);
+    EXPECT_EQ(h.run(), answer == 'y' ? ExitStatus::done : ExitStatus::saveFailed)
+        << "a save declined at the question did not go through";
     const ScreenModel& asked = h.frame(question);
     EXPECT_EQ(textAt(asked, 15, 15), "The file has changed on disk since it was loaded.");
     EXPECT_EQ(textAt(asked, 16, 15), "Press Y to save over it, any other key to go back.");
+    EXPECT_EQ(textAt(asked, 17, 15), "Fields you did not change keep the file's new values.");
     const auto after = readBytes(h.savePath);
-    EXPECT_EQ(after[goldOffset], answer == 'y' ? 0xD2 : 0x11)
-        << "the party's gold, only when saved over";
+    EXPECT_EQ(after[goldOffset], 0x11) << "the other program's gold, which the player left alone";
     EXPECT_EQ(after[offsetOf(Field::strength, 1)],
               answer == 'y' ? 77 : testing::fixtureSaveState()[offsetOf(Field::strength, 1)]);
     if (answer == 'y') {
       EXPECT_EQ(textAt(h.frame(question + 1), 15, 15), "Save complete! press  buttons!");
+      EXPECT_EQ(textAt(h.frame(question + 1), 17, 15), "") << "the question is gone";
     }
   }
 }

@@ -97,8 +97,7 @@ class PosixFile final : public SystemFile {
     (void)::ftruncate(descriptor_, static_cast<off_t>(size));
   }
 
-  bool reserve([[maybe_unused]] std::size_t offset,
-               [[maybe_unused]] std::size_t length) override {
+  bool reserve([[maybe_unused]] std::size_t offset, [[maybe_unused]] std::size_t length) override {
     if (!S_ISREG(statusOf(descriptor_).st_mode)) return true;
 #if QUESTMOOR_HAVE_FALLOCATE
     int result = 0;
@@ -166,8 +165,7 @@ class PosixFileSystem final : public FileSystem {
     if (name.empty()) throw Failure(message::badFileNameOrNumber);
     if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
     const std::string path(name);
-    int descriptor =
-        openWith(path, O_RDWR | (creation == Creation::createMissing ? O_CREAT : 0));
+    int descriptor = openWith(path, O_RDWR | (creation == Creation::createMissing ? O_CREAT : 0));
     if (descriptor < 0) {
       const int firstError = errno;
       if (!refusesAccess(firstError)) failWithErrno(firstError);

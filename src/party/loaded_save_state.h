@@ -1,6 +1,6 @@
 // The save state being edited: the name it was loaded by, which file that was, and the field
 // bytes the editor last read from it or wrote to it, so that a file changed on disk is never
-// saved blind. The file is open only while it is loaded and while it is saved.
+// saved blind. The file itself is open only while it is loaded and while it is saved.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +14,19 @@
 
 namespace questmoor {
 
+class PreparedSave;
+
 enum class SaveOutcome {
   saved,
   changedOnDisk,  // another program changed the file since it was loaded: nothing was written
 };
 
-class OpenSaveState {
+class LoadedSaveState {
  public:
   // Opens the file by the load rules and fills the party from it. Throws a Failure.
-  static OpenSaveState load(std::string_view name, Party& party,
-                            Creation creation = Creation::createMissing);
+  static LoadedSaveState load(std::string_view name, Party& party,
+                              Creation creation = Creation::createMissing,
+                              FileSystem& system = systemFileSystem());
 
   // The name still names the file that was loaded, which is no shorter than it was, and its
   // field bytes are the ones loaded or last saved (or, after a save that failed halfway, the
@@ -32,27 +35,34 @@ class OpenSaveState {
 
   // Opens the name again and writes the party into it, checked as every save is, unless the file
   // changed on disk since it was loaded: that is looked at last, right before the first field
-  // byte is written. Throws a Failure (a file that refuses writing: "Permission denied").
+  // byte is written. Throws a Failure (a file that refuses writing: "Permission denied"), the
+  // party left as it was.
   SaveOutcome save(const Party& party);
 
-  // Writes the party into the file that has the name now, opened by the load rules (a missing
-  // one is created); from then on that is the loaded file. Throws a Failure.
-  void saveOverFileAtName(const Party& party);
+  // Writes the player's changes into the file that has the name now, opened by the load rules (a
+  // missing one is created): a field changed in the party since the load or the last save gets
+  // the party's value, every other field keeps the file's, and the party takes those values
+  // too (before the first field byte: a failed save is tried again with them). From then on
+  // that file is the loaded one. Throws a Failure.
+  void saveOverFileAtName(Party& party);
 
   const std::string& name() const { return name_; }
 
  private:
-  OpenSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline);
+  LoadedSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline,
+                  FileSystem& system);
   // The file at the name, opened by the load rules, if it is still the one loaded and no
   // shorter; nothing when it was deleted, renamed over or cut short. Throws a Failure.
   std::optional<SaveStateFile> openLoadedFile() const;
   bool fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const;
-  SaveOutcome write(SaveStateFile& file, const Party& party, bool checked);
+  // The last phase of every save: the image written, read back, and from then on the baseline.
+  void commit(SaveStateFile& file, PreparedSave& prepared, std::vector<std::uint8_t> image);
 
   std::string name_;
   FileIdentity loaded_;
   std::vector<std::uint8_t> baseline_;   // the field bytes as loaded or last saved
   std::vector<std::uint8_t> attempted_;  // what a save that failed tried to write, if one did
+  FileSystem* system_;                   // where the name is opened
 };
 
 }  // namespace questmoor

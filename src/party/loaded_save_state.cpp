@@ -1,0 +1,99 @@
+// Loading by name, the check against the file at the name before a save, and the save itself:
+// prepared, looked at, then committed or abandoned.
+#include "party/loaded_save_state.h"
+
+#include <utility>
+
+#include "common/failure.h"
+#include "party/save_state_codec.h"
+#include "party/save_state_layout.h"
+
+namespace questmoor {
+
+LoadedSaveState::LoadedSaveState(std::string name, FileIdentity loaded,
+                                 std::vector<std::uint8_t> baseline, FileSystem& system)
+    : name_(std::move(name)), loaded_(loaded), baseline_(std::move(baseline)), system_(&system) {}
+
+LoadedSaveState LoadedSaveState::load(std::string_view name, Party& party, Creation creation,
+                                      FileSystem& system) {
+  // The file is closed again at once: held open, it could block the emulator's rename over it
+  // or its delete (Windows does), and every save opens the name again anyway.
+  const SaveStateFile file = SaveStateFile::open(name, creation, system);
+  const FileIdentity identity = file.identity();
+  return LoadedSaveState(std::string(name), identity, loadSaveState(file, party), system);
+}
+
+std::optional<SaveStateFile> LoadedSaveState::openLoadedFile() const {
+  std::optional<SaveStateFile> file;
+  try {
+    file = SaveStateFile::open(name_, Creation::refuseMissing, *system_);
+  } catch (const Failure&) {
+    // Deleted (also in the moment before the open): a change, not a failure.
+    if (SaveStateFile::missing(name_, *system_)) return std::nullopt;
+    throw;
+  }
+  const FileIdentity now = file->identity();
+  // Renamed over (another file at the name), or cut short.
+  if (!now.sameFileAs(loaded_) || now.size < loaded_.size) return std::nullopt;
+  return file;
+}
+
+bool LoadedSaveState::fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const {
+  // After a save that failed halfway, a field holds what was loaded or what this editor tried to
+  // write: both are the editor's own, not another program's change.
+  for (const ByteRun& run : fieldRuns(0)) {
+    for (std::size_t i = run.offset; i < run.end(); ++i) {
+      if (onDisk[i] != baseline_[i] && (attempted_.empty() || onDisk[i] != attempted_[i]))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool LoadedSaveState::unchangedOnDisk() const {
+  const auto file = openLoadedFile();
+  return file && fieldsAreOurs(readFieldImage(*file));
+}
+
+void LoadedSaveState::commit(SaveStateFile& file, PreparedSave& prepared,
+                             std::vector<std::uint8_t> image) {
+  attempted_ = image;
+  prepared.commit(image);
+  baseline_ = std::move(image);
+  attempted_.clear();
+  loaded_ = file.identity();
+}
+
+SaveOutcome LoadedSaveState::save(const Party& party) {
+  auto file = openLoadedFile();
+  if (!file) return SaveOutcome::changedOnDisk;  // known without touching a byte
+  std::vector<std::uint8_t> image = encodeParty(party);
+  PreparedSave prepared(*file);
+  // The last look at the file comes after everything that can fail without changing a field, so
+  // the moment in which another program's write goes unseen is as short as it can be.
+  if (!fieldsAreOurs(prepared.look())) {
+    prepared.abandon();
+    return SaveOutcome::changedOnDisk;
+  }
+  commit(*file, prepared, std::move(image));
+  return SaveOutcome::saved;
+}
+
+void LoadedSaveState::saveOverFileAtName(Party& party) {
+  SaveStateFile file = SaveStateFile::open(name_, Creation::createMissing, *system_);
+  const FileIdentity chosen = file.identity();
+  const std::vector<std::uint8_t> edited = encodeParty(party);
+  PreparedSave prepared(file);
+  const std::vector<std::uint8_t> onDisk = prepared.look();
+  // The player's changes go into the file as it is now: what another program wrote there for
+  // fields the player left alone stays, and the party (the sheet) takes it. Done before the
+  // first field byte, so a save that fails from here on is tried again with the same values.
+  MergedFields merged = mergeFields(baseline_, edited, onDisk, prepared.sizeBefore());
+  decodeFields(merged.image, merged.fromFile, party);
+  // Chosen as it is now: its present bytes are the ones it was taken with.
+  loaded_ = chosen;
+  baseline_ = onDisk;
+  commit(file, prepared, std::move(merged.image));
+}
+
+}  // namespace questmoor

@@ -1,0 +1,249 @@
+// A save with a failure at every one of its operations on the file, on every system: the files
+// are the system's own, wrapped so that the k-th operation fails with a chosen error (or a read
+// comes back short), and each outcome is judged by the message, the party and the file's bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/failure.h"
+#include "party/loaded_save_state.h"
+#include "party/save_state_codec.h"
+#include "party/save_state_layout.h"
+#include "support/temp_dir.h"
+
+namespace questmoor {
+namespace {
+
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Operation { open, identity, read, write, size, reserve, sync, readBack };
+
+// The error each kind of operation fails with: one the system could give there.
+struct ChosenError {
+  Operation operation;
+  std::string_view text;
+};
+constexpr std::array<ChosenError, 8> chosenErrors{{
+    {Operation::open, message::permissionDenied},
+    {Operation::identity, message::diskNotReady},
+    {Operation::read, message::diskMediaError},
+    {Operation::write, message::diskFull},
+    {Operation::size, message::deviceIoError},
+    {Operation::reserve, message::diskFull},
+    {Operation::sync, message::deviceIoError},
+    {Operation::readBack, message::tooManyFiles},
+}};
+
+std::string_view chosenError(Operation operation) {
+  return chosenErrors[static_cast<std::size_t>(operation)].text;
+}
+
+// Which operation goes wrong, and how; every operation is counted, from 1.
+struct FaultPlan {
+  int count = 0;
+  int failAt = 0;          // 0: none
+  bool shortRead = false;  // the read at failAt gives no byte instead of failing
+  std::vector<Operation> done;
+
+  // Counts an operation; true when it is to come back short.
+  bool next(Operation operation) {
+    ++count;
+    done.push_back(operation);
+    if (count != failAt) return false;
+    if (shortRead && operation == Operation::read) return true;
+    throw Failure(chosenError(operation));
+  }
+};
+
+class FaultyFile final : public SystemFile {
+ public:
+  FaultyFile(std::unique_ptr<SystemFile> file, FaultPlan& plan)
+      : file_(std::move(file)), plan_(plan) {}
+  std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) override {
+    if (plan_.next(Operation::read)) return 0;
+    return file_->readAt(offset, into);
+  }
+  std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) override {
+    plan_.next(Operation::write);
+    return file_->writeAt(offset, bytes);
+  }
+  std::size_t sizeFor(std::size_t needed) override {
+    plan_.next(Operation::size);
+    return file_->sizeFor(needed);
+  }
+  void truncateTo(std::size_t size) noexcept override { file_->truncateTo(size); }
+  bool reserve(std::size_t offset, std::size_t length) override {
+    plan_.next(Operation::reserve);
+    return file_->reserve(offset, length);
+  }
+  void sync() override {
+    plan_.next(Operation::sync);
+    file_->sync();
+  }
+  std::unique_ptr<SystemFile> forReadBack() override {
+    plan_.next(Operation::readBack);
+    return std::make_unique<FaultyFile>(file_->forReadBack(), plan_);
+  }
+  FileIdentity identity() override {
+    plan_.next(Operation::identity);
+    return file_->identity();
+  }
+
+ private:
+  std::unique_ptr<SystemFile> file_;
+  FaultPlan& plan_;
+};
+
+class FaultyFileSystem final : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FaultPlan& plan) : plan_(plan) {}
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    plan_.next(Operation::open);
+    return std::make_unique<FaultyFile>(systemFileSystem().open(name, creation), plan_);
+  }
+  bool missing(std::string_view name) override { return systemFileSystem().missing(name); }
+
+ private:
+  FaultPlan& plan_;
+};
+
+Bytes pattern(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  return bytes;
+}
+
+// Edits in the low block (written first) and the high block, a name and the gold.
+void edit(Party& party) {
+  party.member(5).strength = static_cast<std::uint8_t>(party.member(5).strength + 1);
+  party.member(1).currentHp = static_cast<std::uint16_t>(party.member(1).currentHp ^ 0x0101);
+  party.member(7).name = "Bo";
+  party.gold = static_cast<std::uint16_t>(party.gold + 1);
+}
+
+std::string outcomeOf(LoadedSaveState& state, const Party& party) {
+  try {
+    return state.save(party) == SaveOutcome::saved ? "saved" : "changed on disk";
+  } catch (const Failure& failure) {
+    return std::string(failure.text());
+  }
+}
+
+// The file's bytes, each field as it was before the save (false) or as the save writes it (true).
+Bytes expectedFile(const Bytes& before, const Bytes& written, std::size_t fieldsWritten) {
+  Bytes expected = before;
+  if (expected.size() < saveStateExtent) expected.resize(saveStateExtent, 0);
+  std::size_t run = 0;
+  for (const ByteRun& field : fieldRuns(0)) {
+    if (run++ >= fieldsWritten) break;
+    std::copy(written.begin() + static_cast<std::ptrdiff_t>(field.offset),
+              written.begin() + static_cast<std::ptrdiff_t>(field.end()),
+              expected.begin() + static_cast<std::ptrdiff_t>(field.offset));
+  }
+  return expected;
+}
+
+struct Fixture {
+  std::string what;
+  std::size_t size;  // short of the last field: the save lengthens the file first
+  // A read in the look that gives no byte shows as a change: false where the bytes it misses
+  // were zeros past the end of the file, which read as 0 anyway.
+  bool lookSeesAShortRead;
+};
+
+TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
+  const Fixture fixtures[] = {{"a file longer than the last field", saveStateExtent + 800, true},
+                              {"a file that ends before the high block", 9000, false}};
+  const std::size_t fieldWrites = fieldRuns(0).size();
+  for (const Fixture& fixture : fixtures) {
+    SCOPED_TRACE(fixture.what);
+    const Bytes before = pattern(fixture.size);
+
+    // A save with no fault, to count its operations and find its phases in them.
+    FaultPlan plan;
+    FaultyFileSystem files(plan);
+    TempDir cleanDir;
+    writeBytes(cleanDir.file("game.sav"), before);
+    Party cleanParty;
+    LoadedSaveState clean =
+        LoadedSaveState::load(cleanDir.file("game.sav").string(), cleanParty,
+                              Creation::createMissing, files);
+    edit(cleanParty);
+    const Bytes written = encodeParty(cleanParty);
+    plan = FaultPlan{};
+    ASSERT_EQ(outcomeOf(clean, cleanParty), "saved");
+    const std::vector<Operation> operations = plan.done;
+    ASSERT_EQ(readBytes(cleanDir.file("game.sav")), expectedFile(before, written, fieldWrites));
+    // The field writes run up to the sync, one each; the look is the reads right before them.
+    const auto sync = std::find(operations.begin(), operations.end(), Operation::sync);
+    ASSERT_NE(sync, operations.end());
+    const int firstFieldWrite = static_cast<int>(sync - operations.begin()) -
+                                static_cast<int>(fieldWrites) + 1;
+    ASSERT_EQ(operations[static_cast<std::size_t>(firstFieldWrite - 2)], Operation::read)
+        << "the look at the file comes right before the first field byte";
+    int lookStart = firstFieldWrite - 1;
+    while (operations[static_cast<std::size_t>(lookStart - 2)] == Operation::read) --lookStart;
+
+    for (const bool shortRead : {false, true}) {
+      for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
+        const Operation failing = operations[static_cast<std::size_t>(k - 1)];
+        if (shortRead && failing != Operation::read) continue;
+        SCOPED_TRACE("operation " + std::to_string(k) + " of " +
+                     std::to_string(operations.size()) + (shortRead ? ", a short read" : ""));
+        TempDir dir;
+        const auto path = dir.file("game.sav");
+        writeBytes(path, before);
+        plan = FaultPlan{};
+        Party party;
+        LoadedSaveState state =
+            LoadedSaveState::load(path.string(), party, Creation::createMissing, files);
+        edit(party);
+        const Party edited = party;
+        plan = FaultPlan{};
+        plan.failAt = k;
+        plan.shortRead = shortRead;
+        const std::string outcome = outcomeOf(state, party);
+
+        const bool inTheLook = k >= lookStart && k < firstFieldWrite;
+        if (!shortRead) {
+          EXPECT_EQ(outcome, chosenError(failing)) << "the system's error is the message";
+        } else if (inTheLook && !fixture.lookSeesAShortRead && outcome == "saved") {
+          EXPECT_EQ(readBytes(path), expectedFile(before, written, fieldWrites));
+          continue;  // the zeros it missed are what the file holds there
+        } else {
+          EXPECT_EQ(outcome, inTheLook ? "changed on disk" : "Device I/O error")
+              << "a byte missing in the look is a change; elsewhere it is no byte read";
+        }
+        EXPECT_EQ(encodeParty(party), encodeParty(edited)) << "every edit is kept";
+        if (k < firstFieldWrite) {
+          EXPECT_EQ(readBytes(path), before) << "failed before the first field byte: the file "
+                                                "as it was, its length too";
+        } else {
+          // Fields written in order, up to the one that failed; the file as long as the last
+          // field needs; nothing outside the fields changed.
+          const std::size_t fieldsDone =
+              std::min(fieldWrites, static_cast<std::size_t>(k - firstFieldWrite));
+          EXPECT_EQ(readBytes(path), expectedFile(before, written, fieldsDone));
+        }
+        // The run goes on: the disk well again, the next save is the editor's own business (no
+        // question) and writes every field.
+        plan = FaultPlan{};
+        EXPECT_EQ(outcomeOf(state, party), "saved");
+        EXPECT_EQ(readBytes(path), expectedFile(before, written, fieldWrites));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace questmoor
