@@ -9,19 +9,40 @@ as_user=()
 if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
 
 # --- saving fails: the message in place of the confirmation, edits kept --------------------------
+# A disk with no room left and a save file shorter than the last field: the save must lengthen it.
 case_full_disk() {
-  pipe_keys 1 /dev/full Enter 3 Enter Down Enter 77 Enter Esc Esc 2
-  check "a full disk reports Disk full" grep -qxF "questmoor-edit: /dev/full: Disk full" err.txt
+  [[ $(id -u) -eq 0 ]] || { echo "skipped: mounting needs root"; return 0; }
+  mkdir disk
+  mount -t tmpfs -o size=64k tmpfs disk
+  make_fixture game.sav
+  head -c 300 game.sav >disk/game.sav
+  cp disk/game.sav original.sav
+  head -c 1000000 /dev/zero >disk/filler 2>/dev/null || true
+  pipe_keys 1 disk/game.sav Enter 3 Enter Down Enter 77 Enter Esc Esc 2
+  check "a full disk reports Disk full" grep -qxF "questmoor-edit: disk/game.sav: Disk full" err.txt
   check "a full disk never claims the save" bash -c '! grep -qF "Save complete" out.txt'
+  check "no byte of the file changed, nor its length" cmp disk/game.sav original.sav
   # End on the sheet with its cursor on the last row, so the report lands below the sheet.
   # shellcheck disable=SC2046
-  pipe_keys 1 /dev/full Enter 3 Enter Down Enter 77 Enter Esc Esc 2 3 Enter $(repeat 19 Down)
+  pipe_keys 1 disk/game.sav Enter 3 Enter Down Enter 77 Enter Esc Esc 2 3 Enter $(repeat 19 Down)
   check "after a failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
 }
 
-case_dev_null() {
-  run_keys "1/dev/null"$'\r'"2"
-  check "/dev/null does not pass for a save" bash -c '! grep -qF "Save complete" out.txt && grep -qxF "questmoor-edit: /dev/null: Device I/O error" err.txt'
+# Anything that is not a file on a disk is refused at the load, from the prompt and from the
+# command line: a null device would load as an empty party and swallow the save. A folder keeps
+# its own message, and a FIFO is refused as it always was.
+case_devices_refused_at_load() {
+  mkfifo pipe
+  local name
+  for name in /dev/null /dev/zero /dev/full pipe; do
+    run_keys "1$name"$'\r'"24"
+    check "$name typed at the prompt: Device unavailable on the screen and on standard error, 255" \
+      bash -c 'grep -qxF "Device unavailable" out.txt && grep -qxF "questmoor-edit: $0: Device unavailable" err.txt && test "$1" -eq 255' "$name" "$status"
+    run_keys_to "24" "$name"
+    check "$name on the command line: the same line on standard error, 255" \
+      bash -c 'test "$(cat err.txt)" = "questmoor-edit: $0: Device unavailable" && test "$1" -eq 255' "$name" "$status"
+  done
+  check "the devices are left as they were" bash -c 'test -c /dev/null && test -c /dev/full && test -p pipe'
 }
 
 case_read_only_file() {
@@ -95,7 +116,16 @@ change_while_loaded() {
   keys 2
 }
 
-emulator_renames_a_new_state_over() { make_fixture new.sav && put_bytes new.sav 10172 39 30 && mv new.sav game.sav; }
+# The emulator's new state: slot 2's agility (a member the player never touched), the gold, and
+# slot 1's strength, which the player changed too.
+emulator_renames_a_new_state_over() {
+  make_fixture new.sav
+  put_bytes new.sav 9993 41
+  put_bytes new.sav 10172 39 30
+  put_bytes new.sav 9988 30
+  cp new.sav theirs.sav
+  mv new.sav game.sav
+}
 rewritten_in_place() { put_bytes game.sav 9992 11; }
 truncated() { truncate -s 5000 game.sav; }
 deleted() { rm game.sav; }
@@ -104,17 +134,23 @@ case_file_renamed_over_asks_first() {
   change_while_loaded emulator_renames_a_new_state_over
   wait_for "The file has changed on disk since it was loaded."
   check "the question says how to answer" grep -qF "              Press Y to save over it, any other key to go back." <<<"$(screen_text)"
-  check "nothing was written before the answer" test "$(xxd -s 10172 -l 2 -p game.sav)" = 3930
+  check "and what Y keeps" grep -qxF "              Fields you did not change keep the file's new values." <<<"$(screen_text)"
+  check "nothing was written before the answer" cmp game.sav theirs.sav
   keys n
   wait_for "4 Exit"
-  check "any other key goes back: nothing written" test "$(xxd -s 9988 -l 1 -p game.sav)" = 5a
+  check "any other key goes back: nothing written" cmp game.sav theirs.sav
   keys 2
   wait_for "has changed on disk"
   keys Y
   wait_for "Save complete! press  buttons!"
-  check "Y saves into the file that now has the name" \
-    bash -c 'test "$(xxd -s 9988 -l 1 -p game.sav)" = 4d && test "$(xxd -s 10172 -l 2 -p game.sav)" = d204'
-  keys x 2
+  cp theirs.sav expected.sav
+  put_bytes expected.sav 9988 4d
+  check "Y writes the player's change into the file as it is now: every other byte the emulator's" \
+    cmp game.sav expected.sav
+  keys x 3 Down Enter
+  wait_for "Item Slot 8"
+  check "the sheet of the member left alone shows the emulator's agility" grep -qF "Agility     : 65" <<<"$(screen_text)"
+  keys Escape Escape 2
   wait_for "Save complete! press  buttons!"
   check "from then on that file saves with no question" bash -c '! grep -qF "has changed" <<<"$0"' "$(screen_text)"
 }
@@ -128,7 +164,32 @@ case_file_changed_in_place_asks_first() {
     keys y
     wait_for "Save complete"
     check "$how: y saves the party at the name" test "$(xxd -s 9988 -l 1 -p game.sav)" = 4d
+    if [[ $how == rewritten_in_place ]]; then
+      check "$how: the other program's agility, a field the player left alone, is kept" \
+        test "$(xxd -s 9992 -l 1 -p game.sav)" = 11
+    fi
   done
+}
+
+# A save declined at the question did not go through: Exit says so with 74, unless a later save
+# went through.
+case_declined_save_sets_the_status() {
+  change_while_loaded rewritten_in_place
+  wait_for "has changed on disk"
+  keys n
+  wait_for "4 Exit"
+  keys 4
+  check "Exit after a declined save gives 74" wait_for "EXIT=74"
+  change_while_loaded rewritten_in_place
+  wait_for "has changed on disk"
+  keys n
+  wait_for "4 Exit"
+  keys 2
+  wait_for "has changed on disk"
+  keys Y
+  wait_for "Save complete"
+  keys x 4
+  check "a save through after it: Exit gives 0" wait_for "EXIT=0"
 }
 
 # --- opening fails: the report, status 255, nothing created or changed --------------------------
