@@ -47,6 +47,20 @@ TEST(FileLayer, OpenFailuresCarryTheirMessages) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("absent.sav"))) << "a refused name is not created";
 }
 
+// A device would load as an empty party and take or swallow the save: it is refused when opened,
+// and a command-line name of one is no missing file.
+TEST(FileLayer, DevicesAreUnavailable) {
+#ifdef _WIN32
+  const std::string devices[] = {"NUL", "AUX", "COM1", "CON", "sub\\nul.txt"};
+#else
+  const std::string devices[] = {"/dev/null", "/dev/zero", "/dev/full"};
+#endif
+  for (const std::string& name : devices) {
+    EXPECT_EQ(openFailure(name, Creation::refuseMissing), "Device unavailable") << name;
+    EXPECT_FALSE(SaveStateFile::missing(name)) << name;
+  }
+}
+
 TEST(FileLayer, AMissingNameIsCreatedEmptyAndReadsAsZeros) {
   TempDir dir;
   const auto path = dir.file("new.sav");

@@ -174,8 +174,53 @@ case_another_program_renames_and_writes() {
   check "the next save asks about the changed file" wait_for "The file has changed on disk since it was loaded." 10
   key n "4 Exit"
   check "any other key: nothing written" test "$(xxd -s 9992 -l 1 -p game.sav)" = 11
+  cp game.sav theirs.sav
+  keys 2
+  wait_for "has changed on disk" 10
+  key Y "Save complete! press  buttons!"
+  check "Y with no edit of the player's: every byte stays the other program's" cmp game.sav theirs.sav
+  key x "4 Exit"
   keys 4
-  wait_for "EXIT=0" 10
+  check "Exit after a save that went through gives 0" wait_for "EXIT=0" 10
+}
+
+# A save declined at the question makes Exit give 74.
+case_declined_save_sets_the_status() {
+  make_fixture game.sav
+  start_windows
+  load_game_in_wine
+  key Escape "4 Exit"
+  put_bytes game.sav 9992 11
+  keys 2
+  wait_for "has changed on disk" 10
+  key n "4 Exit"
+  keys 4
+  check "Exit after a declined save gives 74" wait_for "EXIT=74" 10
+}
+
+# Device names are no save states: refused at the load, typed at the prompt and on the command
+# line, with the reason on standard error and status 255.
+case_devices_refused_at_load() {
+  local name status
+  for name in NUL AUX COM1 CON; do
+    set +e
+    printf '1%s\r24' "$name" | wine "$binary" >out.txt 2>err.txt
+    status=$?
+    set -e
+    check "$name typed at the prompt: Device unavailable, 255" \
+      bash -c 'tr -d "\r" <out.txt | grep -qxF "Device unavailable" && tr -d "\r" <err.txt | grep -qxF "questmoor-edit: $0: Device unavailable" && test "$1" -eq 255' "$name" "$status"
+    set +e
+    printf '24' | wine "$binary" "$name" >out.txt 2>err.txt
+    status=$?
+    set -e
+    check "$name on the command line: Device unavailable on standard error, 255" \
+      bash -c 'tr -d "\r" <err.txt | grep -qxF "questmoor-edit: $0: Device unavailable" && test "$1" -eq 255' "$name" "$status"
+  done
+  mkdir folder
+  set +e
+  printf '1folder\r' | wine "$binary" >out.txt 2>err.txt
+  set -e
+  check "a folder keeps Path/File access error" bash -c 'tr -d "\r" <out.txt | grep -qxF "Path/File access error"'
 }
 
 run_cases "$@"
