@@ -2,6 +2,7 @@
 // prepared, looked at, then committed or abandoned.
 #include "party/loaded_save_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/failure.h"
@@ -23,7 +24,7 @@ LoadedSaveState LoadedSaveState::load(std::string_view name, Party& party, Creat
   return LoadedSaveState(std::string(name), identity, loadSaveState(file, party), system);
 }
 
-std::optional<SaveStateFile> LoadedSaveState::openLoadedFile() const {
+std::optional<SaveStateFile> LoadedSaveState::openLoadedFile(FileIdentity& now) const {
   std::optional<SaveStateFile> file;
   try {
     file = SaveStateFile::open(name_, Creation::refuseMissing, *system_);
@@ -32,7 +33,7 @@ std::optional<SaveStateFile> LoadedSaveState::openLoadedFile() const {
     if (SaveStateFile::missing(name_, *system_)) return std::nullopt;
     throw;
   }
-  const FileIdentity now = file->identity();
+  now = file->identity();
   // Renamed over (another file at the name), or cut short.
   if (!now.sameFileAs(loaded_) || now.size < loaded_.size) return std::nullopt;
   return file;
@@ -51,21 +52,26 @@ bool LoadedSaveState::fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) con
 }
 
 bool LoadedSaveState::unchangedOnDisk() const {
-  const auto file = openLoadedFile();
+  FileIdentity now;
+  const auto file = openLoadedFile(now);
   return file && fieldsAreOurs(readFieldImage(*file));
 }
 
-void LoadedSaveState::commit(SaveStateFile& file, PreparedSave& prepared,
+void LoadedSaveState::commit(PreparedSave& prepared, FileIdentity file,
                              std::vector<std::uint8_t> image) {
   attempted_ = image;
   prepared.commit(image);
   baseline_ = std::move(image);
   attempted_.clear();
-  loaded_ = file.identity();
+  // Known without asking the system again: once the save is read back, nothing may turn it into
+  // a failure.
+  file.size = std::max<std::uint64_t>(file.size, saveStateExtent);
+  loaded_ = file;
 }
 
 SaveOutcome LoadedSaveState::save(const Party& party) {
-  auto file = openLoadedFile();
+  FileIdentity now;
+  auto file = openLoadedFile(now);
   if (!file) return SaveOutcome::changedOnDisk;  // known without touching a byte
   std::vector<std::uint8_t> image = encodeParty(party);
   PreparedSave prepared(*file);
@@ -75,7 +81,7 @@ SaveOutcome LoadedSaveState::save(const Party& party) {
     prepared.abandon();
     return SaveOutcome::changedOnDisk;
   }
-  commit(*file, prepared, std::move(image));
+  commit(prepared, now, std::move(image));
   return SaveOutcome::saved;
 }
 
@@ -93,7 +99,7 @@ void LoadedSaveState::saveOverFileAtName(Party& party) {
   // Chosen as it is now: its present bytes are the ones it was taken with.
   loaded_ = chosen;
   baseline_ = onDisk;
-  commit(file, prepared, std::move(merged.image));
+  commit(prepared, chosen, std::move(merged.image));
 }
 
 }  // namespace questmoor

@@ -52,11 +52,13 @@ class LoadedSaveState {
   LoadedSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline,
                   FileSystem& system);
   // The file at the name, opened by the load rules, if it is still the one loaded and no
-  // shorter; nothing when it was deleted, renamed over or cut short. Throws a Failure.
-  std::optional<SaveStateFile> openLoadedFile() const;
+  // shorter (its identity then in now); nothing when it was deleted, renamed over or cut short.
+  // Throws a Failure.
+  std::optional<SaveStateFile> openLoadedFile(FileIdentity& now) const;
   bool fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const;
-  // The last phase of every save: the image written, read back, and from then on the baseline.
-  void commit(SaveStateFile& file, PreparedSave& prepared, std::vector<std::uint8_t> image);
+  // The last phase of every save: the image written, read back, and from then on the baseline;
+  // the file (opened with that identity) is from then on the loaded one.
+  void commit(PreparedSave& prepared, FileIdentity file, std::vector<std::uint8_t> image);
 
   std::string name_;
   FileIdentity loaded_;

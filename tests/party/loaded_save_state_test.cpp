@@ -131,18 +131,18 @@ TEST(LoadedSaveState, SavingOverKeepsWhatTheOtherProgramWroteForFieldsLeftAlone)
     Party party;
     LoadedSaveState state = LoadedSaveState::load(path.string(), party);
     const Party loaded = party;
-    party.member(2).luck = 77;                                       // the player's only
-    party.member(3).maximumHp = 0x0302;                              // both change it
-    party.member(9).items[4] = 200;                                  // one item slot of nine's
-    party.gold = 0x4321;                                             // both change it
+    party.member(2).luck = 77;           // the player's only
+    party.member(3).maximumHp = 0x0302;  // both change it
+    party.member(9).items[4] = 200;      // one item slot of nine's
+    party.gold = 0x4321;                 // both change it
     auto newer = readBytes(path);
-    newer[offsetOf(Field::agility, 2)] = 65;                         // untouched member field
-    newer[offsetOf(Field::maximumHp, 3)] ^= 0x40;                    // both change it
+    newer[offsetOf(Field::agility, 2)] = 65;       // untouched member field
+    newer[offsetOf(Field::maximumHp, 3)] ^= 0x40;  // both change it
     newer[offsetOf(Field::maximumHp, 3) + 1] ^= 0x40;
-    newer[offsetOf(Field::items, 9) + 5] = 17;                       // the next item slot
-    newer[offsetOf(Field::name, 11)] = 0x26;                         // another member's name
-    newer[goldOffset] ^= 0x10;                                       // both change it
-    newer[238] ^= 0xFF;                                              // outside the fields
+    newer[offsetOf(Field::items, 9) + 5] = 17;  // the next item slot
+    newer[offsetOf(Field::name, 11)] = 0x26;    // another member's name
+    newer[goldOffset] ^= 0x10;                  // both change it
+    newer[238] ^= 0xFF;                         // outside the fields
     if (renamedOver) {
       writeBytes(path.string() + ".new", newer);
       std::filesystem::rename(path.string() + ".new", path);

@@ -175,9 +175,8 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
     TempDir cleanDir;
     writeBytes(cleanDir.file("game.sav"), before);
     Party cleanParty;
-    LoadedSaveState clean =
-        LoadedSaveState::load(cleanDir.file("game.sav").string(), cleanParty,
-                              Creation::createMissing, files);
+    LoadedSaveState clean = LoadedSaveState::load(cleanDir.file("game.sav").string(), cleanParty,
+                                                  Creation::createMissing, files);
     edit(cleanParty);
     const Bytes written = encodeParty(cleanParty);
     plan = FaultPlan{};
@@ -187,10 +186,12 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
     // The field writes run up to the sync, one each; the look is the reads right before them.
     const auto sync = std::find(operations.begin(), operations.end(), Operation::sync);
     ASSERT_NE(sync, operations.end());
-    const int firstFieldWrite = static_cast<int>(sync - operations.begin()) -
-                                static_cast<int>(fieldWrites) + 1;
+    const int firstFieldWrite =
+        static_cast<int>(sync - operations.begin()) - static_cast<int>(fieldWrites) + 1;
     ASSERT_EQ(operations[static_cast<std::size_t>(firstFieldWrite - 2)], Operation::read)
         << "the look at the file comes right before the first field byte";
+    EXPECT_EQ(operations.back(), Operation::read)
+        << "the read-back is the last step: nothing after it turns a save into a failure";
     int lookStart = firstFieldWrite - 1;
     while (operations[static_cast<std::size_t>(lookStart - 2)] == Operation::read) --lookStart;
 
@@ -198,8 +199,8 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
       for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
         const Operation failing = operations[static_cast<std::size_t>(k - 1)];
         if (shortRead && failing != Operation::read) continue;
-        SCOPED_TRACE("operation " + std::to_string(k) + " of " +
-                     std::to_string(operations.size()) + (shortRead ? ", a short read" : ""));
+        SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations.size()) +
+                     (shortRead ? ", a short read" : ""));
         TempDir dir;
         const auto path = dir.file("game.sav");
         writeBytes(path, before);
