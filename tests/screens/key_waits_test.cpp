@@ -112,7 +112,7 @@ TEST(KeyWaits, KeysTypedAheadDoNotAnswerTheChangedFileQuestion) {
   EXPECT_EQ(textAt(h.frame(save + 2), 15, 15), "Save complete! press  buttons!");
   const auto after = readBytes(h.savePath);
   EXPECT_EQ(after[offsetOf(Field::strength, 1)], 77) << "the y typed after the question saved";
-  EXPECT_EQ(after[goldOffset], 0xD2);
+  EXPECT_EQ(after[goldOffset], 0x11) << "the other program's gold, which the player left alone";
 }
 
 }  // namespace
