@@ -219,8 +219,8 @@ case_help_options() {
 
 # Two names that differ in a character beyond U+FFFF are told apart in the listing.
 case_names_beyond_u_ffff_are_told_apart() {
-  make_fixture game.sav
-  touch $'a\U1F600.sav' $'a\U1F601.sav'
+  touch $'a\U1F600.sav'
+  make_fixture $'a\U1F601.sav'
   start_windows
   key 1 "Load what file?"
   local listing
@@ -228,7 +228,15 @@ case_names_beyond_u_ffff_are_told_apart() {
   printf '%s\n' "$listing" | sed 's/^/     /'
   check "two such names in the listing" test "$(grep -c . <<<"$listing")" -eq 2
   check "and they differ" test "$(sort -u <<<"$listing" | grep -c .)" -eq 2
-  keys Escape
+  # Typed at the prompt, the character shows as it does in the listing, and is the file's.
+  keys a
+  keys $'\U1F601'
+  keys .sav
+  check "the typed name shows as its entry in the listing" \
+    wait_for "Load what file? $(sed -n 2p <<<"$listing").sav" 10
+  key Enter "4 Exit"
+  keys 3
+  check "that file is the one loaded (the other is empty)" wait_for "1 Brannoc" 10
 }
 
 case_console_of_80x24() {
