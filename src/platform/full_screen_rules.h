@@ -1,7 +1,10 @@
-// What every full-screen backend does alike, whatever draws its cells: the message for a window
-// too small and the keys held back meanwhile, NO_COLOR, the plain stand-ins where the locale shows
-// only ASCII, the lines kept for the end of the run, and the last screen as runs of one colour.
-// No terminal library and no system header: the curses, Windows console and web backends share it.
+// What every full-screen backend does alike, whatever draws its cells.
+//
+// The message for a window too small and the keys held back meanwhile, NO_COLOR, the stand-ins
+// where the locale shows only ASCII or a console cell holds one UTF-16 unit, the lines kept for
+// the end of the run, the last screen as runs of one colour, and the locale the characters come
+// from. No terminal library and no system header: the curses, Windows console and web backends
+// share it.
 #pragma once
 
 #include <string>
@@ -15,7 +18,7 @@
 namespace questmoor {
 
 struct WindowSize {
-  int width = 0;  // columns
+  int width = 0;   // columns
   int height = 0;  // rows
 };
 

@@ -27,7 +27,7 @@ TEST(TooSmallMessage, WrapsAtBlanksToTheWindow) {
       {{40, 10}, {"Please make the terminal at least 80x24;", "it is 40x10 now."}},
       {{12, 8}, {"Please make", "the terminal", "at least", "80x24; it is", "12x8 now."}},
       {{12, 3}, {"Please make", "the terminal", "at least"}},  // no more rows to show
-      {{4, 2}, {"Plea", "se"}},                               // a word wider than the window
+      {{4, 2}, {"Plea", "se"}},                                // a word wider than the window
       {{0, 5}, {}},
   };
   for (const Case& c : cases) {
@@ -48,8 +48,8 @@ TEST(WindowFit, TheMessageHoldsKeysBackAndTheScreenComesBackWhole) {
     bool holding;
   };
   const Step steps[] = {
-      {{80, 25}, Show::screen, false},          {{80, 24}, Show::screen, false},
-      {{79, 25}, Show::message, true},          {{80, 23}, Show::message, true},
+      {{80, 25}, Show::screen, false},           {{80, 24}, Show::screen, false},
+      {{79, 25}, Show::message, true},           {{80, 23}, Show::message, true},
       {{120, 40}, Show::screenFromBlank, false}, {{120, 40}, Show::screen, false},
   };
   WindowFit fit;
@@ -74,11 +74,11 @@ TEST(NoColour, GreyedIsDimTheBrightHalfBoldTheRestPlain) {
     Emphasis emphasis;
   };
   const Case cases[] = {
-      {Colour::darkGrey, Emphasis::dim},       // Save before a load
-      {Colour::brightWhite, Emphasis::bold},   // the entries that can be chosen
-      {Colour::lightBlue, Emphasis::bold},     // the title
-      {Colour::yellow, Emphasis::bold},        // the credit
-      {Colour::lightGrey, Emphasis::plain},    // the blank screen
+      {Colour::darkGrey, Emphasis::dim},      // Save before a load
+      {Colour::brightWhite, Emphasis::bold},  // the entries that can be chosen
+      {Colour::lightBlue, Emphasis::bold},    // the title
+      {Colour::yellow, Emphasis::bold},       // the credit
+      {Colour::lightGrey, Emphasis::plain},   // the blank screen
       {Colour::black, Emphasis::plain},
   };
   for (const Case& c : cases) {

@@ -17,9 +17,7 @@ namespace {
 // for a UTF-8 one only. The process locale is put back as it was.
 TEST(Locale, AMissingUtf8LocaleFallsBackToCUtf8) {
   const std::string before = std::setlocale(LC_ALL, nullptr);
-  const auto restore = [&] {
-    std::setlocale(LC_ALL, before.c_str());
-  };
+  const auto restore = [&] { std::setlocale(LC_ALL, before.c_str()); };
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 here";
   restore();
   struct Case {

@@ -10,8 +10,8 @@ namespace questmoor {
 
 ConsoleKeyboard::ConsoleKeyboard(HANDLE input, bool resizes) : input_(input) {
   GetConsoleMode(input_, &savedMode_);
-  SetConsoleMode(input_, (resizes ? ENABLE_WINDOW_INPUT : 0) | ENABLE_PROCESSED_INPUT |
-                             ENABLE_EXTENDED_FLAGS);
+  SetConsoleMode(
+      input_, (resizes ? ENABLE_WINDOW_INPUT : 0) | ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS);
 }
 
 std::optional<Key> ConsoleKeyboard::next(bool wait, const std::function<void()>& resized) {
@@ -59,9 +59,8 @@ void ConsoleKeyboard::takeEvents(bool wait, const std::function<void()>& resized
     const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
     // Ctrl-C as a key (a console that passes it on rather than signalling) still ends the run.
     if (key.uChar.UnicodeChar == 3) throw Interrupted{signal_number::interrupt};
-    const auto typed =
-        translator_.translate({key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar),
-                               key.dwControlKeyState});
+    const auto typed = translator_.translate(
+        {key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState});
     if (!typed) continue;
     for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat)
       keys_.push_back(*typed);

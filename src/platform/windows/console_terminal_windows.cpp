@@ -33,9 +33,9 @@ WORD attributeOf(Colour colour, bool colours) {
 }
 
 // A cell as the console holds it: one UTF-16 unit and the attribute. A character beyond U+FFFF
-// shows a stand-in that keeps it apart from others (a pair of units split over a wide
-// character's two cells shows as two U+FFFD in wine's console, and Windows Terminal does not take
-// it either).
+// shows a stand-in that keeps it apart from others: a pair of units split over a wide
+// character's two cells shows as two U+FFFD in wine's console, and not every Windows console
+// takes such a pair either.
 CHAR_INFO consoleCell(const Cell& cell, bool colours, WORD halves) {
   CHAR_INFO out{};
   const char32_t character = cell.character == Cell::rightHalf ? U' ' : cell.character;
