@@ -187,10 +187,11 @@ case_ctrl_h_erases_at_the_name_prompt() {
 case_console_keys_with_the_screen_redirected() {
   make_fixture game.sav
   start_in_pane 80 25 tmux-256color "wine '$binary' game.sav >screen.txt"
-  local k deadline=$((SECONDS + 30))
-  # Keys typed before wine's console reads the pane arrive as one burst, which it misreads.
-  until pgrep -f 'questmoor-edit[.]exe' >/dev/null || ((SECONDS > deadline)); do sleep 0.1; done
-  sleep 1
+  local k tty deadline=$((SECONDS + 30))
+  # Keys typed before wine's console reads the pane arrive as one burst, which it misreads: the
+  # pane's terminal leaves its line mode once the console reads it.
+  tty=$(tm display-message -p -t ed '#{pane_tty}')
+  until stty -a -F "$tty" | grep -qw -- -icanon || ((SECONDS > deadline)); do sleep 0.1; done
   for k in 3 Enter Down Enter 9 9 Enter Escape Escape 2 x 4; do
     keys "$k"
     sleep 0.4
