@@ -11,6 +11,7 @@
 #include "common/program_name.h"
 #include "console/interrupted.h"
 #include "party/save_state_file.h"
+#include "platform/full_screen_rules.h"
 #include "platform/host.h"
 #include "screens/editor.h"
 
@@ -80,7 +81,8 @@ Arguments readArguments(const std::vector<std::string>& words) {
     const std::string_view argument = words[i];
     if (options && argument == "--") {
       options = false;
-    } else if (options && (argument == "-h" || argument == "--help")) {
+    } else if (options && (argument == "-h" || argument == "--help" ||
+                           questmoor::isSystemHelpOption(argument))) {
       arguments.help = true;
     } else if (options && (argument == "-V" || argument == "--version")) {
       arguments.version = true;
@@ -105,8 +107,8 @@ int run(const Arguments& arguments) {
     return static_cast<int>(ExitStatus::usage);
   }
   if (arguments.help) {
-    return static_cast<int>(writeStandardOutput(helpText) ? ExitStatus::done
-                                                          : ExitStatus::outputLost);
+    return static_cast<int>(questmoor::writeStandardOutputLines(helpText) ? ExitStatus::done
+                                                                           : ExitStatus::outputLost);
   }
   if (arguments.version) {
     return static_cast<int>(writeStandardOutput(program + " " + QUESTMOOR_VERSION + "\n")
@@ -151,7 +153,7 @@ int run(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
   questmoor::prepareProcess();
-  std::setlocale(LC_ALL, "");
+  questmoor::useUserLocale();
   // The user's locale decides how characters are shown, never how numbers are read or printed:
   // "1.5" is one and a half in every locale.
   std::setlocale(LC_NUMERIC, "C");

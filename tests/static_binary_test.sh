@@ -59,6 +59,20 @@ case_glyph_with_a_locale() {
   check "Exit ends with 0" wait_for "EXIT=0"
 }
 
+# LANG names a UTF-8 locale the root does not hold: the characters are C.UTF-8's, which it does.
+case_glyph_with_a_missing_utf8_locale_named() {
+  [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
+  make_root
+  mkdir -p root/usr/lib/locale
+  cp -r /usr/lib/locale/C.utf8 root/usr/lib/locale/
+  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=xx_YY.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit game.sav"
+  wait_for "4 Exit"
+  keys 3
+  check "with LANG=xx_YY.UTF-8 the cursor is the sun glyph" wait_for "☼1 Brannoc"
+  keys Escape 4
+  check "Exit ends with 0" wait_for "EXIT=0"
+}
+
 case_no_terminal_description() {
   [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
   make_root

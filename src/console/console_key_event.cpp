@@ -45,6 +45,12 @@ std::optional<Key> ConsoleKeyTranslator::translate(const ConsoleKeyEvent& event)
     return key::function;
   const char16_t unit = event.unit;
   if (unit == 0) return std::nullopt;  // Shift, Ctrl, Alt alone
+  // Ctrl-H types the backspace character under its own virtual key (H): it erases, as the
+  // Backspace key does and as Ctrl-H does on a POSIX terminal and in piped keys.
+  if (unit == 0x08) {
+    highSurrogate_ = 0;
+    return key::backspace;
+  }
   // AltGr is Ctrl and Alt together: what it types is a character like any other.
   if (isHigh(unit)) {
     highSurrogate_ = unit;

@@ -32,6 +32,13 @@ std::unique_ptr<InputChannel> standardInputChannel();
 // False when not all of the text could be written (a full disk, a reader that went away).
 bool writeStandardOutput(std::string_view text);
 void writeStandardError(std::string_view text);
+// Text to be kept and read as a file (the help), with the system's line ends where it goes to a
+// file or a pipe: CRLF on Windows, as the README beside the program there has them. False as
+// for writeStandardOutput.
+bool writeStandardOutputLines(std::string_view text);
+
+// The system's own spelling of an option for help, besides -h and --help: "/?" on Windows.
+bool isSystemHelpOption(std::string_view argument);
 
 // Ends the program as the signal would have (the terminal already restored): by the signal on
 // POSIX, by the status 128 + signal on Windows. Returns only where it cannot.

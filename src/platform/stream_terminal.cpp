@@ -4,14 +4,34 @@
 #include <string>
 
 #include "common/program_name.h"
+#include "console/input_channel.h"
 #include "platform/host.h"
+#include "platform/keyboard_reader.h"
 
 namespace questmoor {
+namespace {
 
-StreamTerminal::StreamTerminal() : input_(standardInputChannel()), keyboard_(*input_) {}
+// Bytes from an input channel, decoded into keys.
+class ByteKeys : public KeySource {
+ public:
+  explicit ByteKeys(std::unique_ptr<InputChannel> input)
+      : input_(std::move(input)), keyboard_(*input_) {}
+  std::optional<Key> next(bool wait) override { return keyboard_.next(wait); }
+  void restore() override { input_->restore(); }
+
+ private:
+  std::unique_ptr<InputChannel> input_;
+  KeyboardReader keyboard_;
+};
+
+}  // namespace
+
+StreamTerminal::StreamTerminal() : keys_(std::make_unique<ByteKeys>(standardInputChannel())) {}
+
+StreamTerminal::StreamTerminal(std::unique_ptr<KeySource> keys) : keys_(std::move(keys)) {}
 
 StreamTerminal::~StreamTerminal() {
-  input_->restore();
+  keys_->restore();
 }
 
 void StreamTerminal::log(std::string_view line) {
@@ -21,7 +41,7 @@ void StreamTerminal::log(std::string_view line) {
 void StreamTerminal::finish(const ScreenModel& screen) {
   if (finished_) return;
   finished_ = true;
-  input_->restore();
+  keys_->restore();
   std::string text;
   for (int row = 1; row <= screenRows; ++row) text += screen.rowText(row) + "\n";
   if (!writeStandardOutput(text)) {

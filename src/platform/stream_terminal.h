@@ -2,24 +2,33 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include "console/input_channel.h"
 #include "console/terminal.h"
-#include "platform/keyboard_reader.h"
 
 namespace questmoor {
 
+// Where the keys of a redirected screen come from.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // The next key; without wait nothing when none is pending (as Terminal::readKey).
+  virtual std::optional<Key> next(bool wait) = 0;
+  // Gives the keyboard back the modes it had (the program is ending).
+  virtual void restore() {}
+};
+
 class StreamTerminal : public Terminal {
  public:
-  // Keys from the system's standard input.
+  // Keys as bytes from the system's standard input.
   StreamTerminal();
+  // Keys from elsewhere: a console's key events while the screen is redirected.
+  explicit StreamTerminal(std::unique_ptr<KeySource> keys);
   ~StreamTerminal() override;
   StreamTerminal(const StreamTerminal&) = delete;
   StreamTerminal& operator=(const StreamTerminal&) = delete;
 
-  std::optional<Key> readKey(const ScreenModel&, bool wait) override {
-    return keyboard_.next(wait);
-  }
+  std::optional<Key> readKey(const ScreenModel&, bool wait) override { return keys_->next(wait); }
   void bell(const ScreenModel&) override {}
   void discardTypeahead() override {}
   void showCursor(bool) override {}
@@ -31,8 +40,7 @@ class StreamTerminal : public Terminal {
   bool lastScreenLost() const override { return lastScreenLost_; }
 
  private:
-  std::unique_ptr<InputChannel> input_;
-  KeyboardReader keyboard_;
+  std::unique_ptr<KeySource> keys_;
   bool finished_ = false;
   bool lastScreenLost_ = false;
 };

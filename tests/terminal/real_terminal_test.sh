@@ -262,6 +262,37 @@ case_too_small_names_80x24() {
   check "below 80x24 the size message names 80x24" grep -qF "at least 80x24; it is 80x23 now." <<<"$(screen_text)"
 }
 
+# At 40x10 the size message is wrapped to the window, every word of it shown; keys typed meanwhile
+# are dropped, and the screen comes back whole once the window is large enough.
+case_too_small_wraps_at_40x10() {
+  start_editor_sized 40 10
+  check "the message's end shows at 40x10" wait_for "it is 40x10 now."
+  check "wrapped at a blank, the first line whole" \
+    grep -qx "Please make the terminal at least 80x24;" <<<"$(screen_text | sed -n 1p)"
+  keys 1
+  tm resize-window -t ed -x 41 -y 10
+  # The 1 came before this resize: the editor has read it by the time it names the new size.
+  check "the message follows the window" wait_for "it is 41x10 now."
+  tm resize-window -t ed -x 80 -y 25
+  check "the menu comes back" wait_for "4 Exit"
+  keys 4
+  check "the 1 typed while too small was dropped: the 4 after it is Exit" wait_for "EXIT=0"
+}
+
+# LANG names a UTF-8 locale that is not installed: the characters are C.UTF-8's, and the cursor
+# is the sun glyph, not the plain mark.
+case_missing_utf8_locale_falls_back_to_c_utf8() {
+  make_fixture game.sav
+  locale -a 2>/dev/null | grep -qix "c.utf-\?8" || { echo "skipped: no C.UTF-8 here"; return 0; }
+  editor_arguments=game.sav
+  start_editor LC_ALL= LC_CTYPE= LANG=xx_YY.UTF-8
+  keys 3
+  wait_for "Brannoc"
+  check "with LANG=xx_YY.UTF-8 the cursor is the sun glyph" grep -qF "☼1 Brannoc" <<<"$(screen_text)"
+  keys Escape 4
+  wait_for "EXIT=0"
+}
+
 # Another program left the terminal non-blocking: the editor waits for keys, it does not end.
 case_non_blocking_terminal_is_waited_on() {
   start_editor_as "perl -e 'use Fcntl; fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV'"

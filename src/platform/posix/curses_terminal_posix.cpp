@@ -18,6 +18,7 @@
 
 #include "common/program_name.h"
 #include "common/utf8.h"
+#include "platform/full_screen_rules.h"
 #include "platform/host.h"
 #include "platform/keyboard_reader.h"
 #include "platform/posix/descriptor_input_posix.h"
@@ -62,11 +63,6 @@ constexpr std::array keyCapabilities{
     KeyCapability{"kf12", KeyName::function},
 };
 
-bool noColourAsked() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
-}
-
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
@@ -88,15 +84,17 @@ struct CursesTerminal::State {
   bool sixteenColours = false;
   bool glyphShown = false;
   bool finished = false;
-  bool tooSmall = false;
+  WindowFit fit;
   int cursorVisibility = -1;
-  std::vector<std::string> logLines;
+  DeferredLog log;
 
   void setUpColours() {
     constexpr std::size_t darkGrey = paletteIndex(Colour::darkGrey);
     constexpr std::size_t lightGrey = paletteIndex(Colour::lightGrey);
+    constexpr std::array<attr_t, 3> emphasis{A_DIM, A_NORMAL, A_BOLD};  // as Emphasis orders them
     for (std::size_t c = 0; c < paletteSize; ++c) {
-      attributes[c] = c == darkGrey ? A_DIM : c > darkGrey ? A_BOLD : A_NORMAL;
+      attributes[c] =
+          emphasis[static_cast<std::size_t>(emphasisWithoutColours(static_cast<Colour>(c)))];
     }
     colours = has_colors() && !noColourAsked();
     if (!colours) return;
@@ -120,13 +118,10 @@ struct CursesTerminal::State {
     }
   }
 
-  bool largeEnough() const { return LINES >= leastRows && COLS >= screenColumns; }
-
   cchar_t cellOf(const Cell& cell) const {
     std::array<wchar_t, 2 + Cell::maximumMarks> text{};
     std::size_t used = 0;
-    char32_t character = cell.character;
-    if (character >= 0x80 && !glyphShown) character = character == U'\u263C' ? U'*' : U'?';
+    const char32_t character = glyphShown ? cell.character : asciiStandIn(cell.character);
     text[used++] = static_cast<wchar_t>(character);
     if (glyphShown) {
       for (const char32_t mark : cell.marks) {
@@ -140,13 +135,15 @@ struct CursesTerminal::State {
   }
 
   void draw(const ScreenModel& model) {
-    if (!largeEnough()) {
-      showSizeMessage();
-      return;
-    }
-    if (tooSmall) {
-      tooSmall = false;
-      clearok(curscr, TRUE);
+    switch (fit.show({COLS, LINES})) {
+      case WindowFit::Show::message:
+        showSizeMessage();
+        return;
+      case WindowFit::Show::screenFromBlank:
+        clearok(curscr, TRUE);
+        break;
+      case WindowFit::Show::screen:
+        break;
     }
     const int shownRows = std::min(LINES, screenRows);
     const int top = firstRowShown(model, shownRows);
@@ -164,12 +161,10 @@ struct CursesTerminal::State {
   }
 
   void showSizeMessage() {
-    tooSmall = true;
     erase();
-    const std::string text = "Please make the terminal at least 80x" + std::to_string(leastRows) +
-                             "; it is " + std::to_string(COLS) + "x" + std::to_string(LINES) +
-                             " now.";
-    mvaddnstr(0, 0, text.c_str(), COLS);
+    int line = 0;
+    for (const std::string& text : tooSmallMessage({COLS, LINES}))
+      mvaddnstr(line++, 0, text.c_str(), COLS);
     refresh();
   }
 
@@ -195,35 +190,31 @@ struct CursesTerminal::State {
     const std::string setBackground = coloured ? capability("setab") : "";
     const std::string bold = capability("bold");
     const std::string reset = capability("sgr0");
-    int lastRow = screenRows;
-    while (lastRow > 0 && model.rowText(lastRow).empty()) --lastRow;
-    for (int row = 1; row <= lastRow; ++row) {
+    int row = 0;
+    for (const std::vector<TextRun>& runs : lastScreenRows(model)) {
+      ++row;
       std::string text;
-      std::optional<Colour> current;
-      const std::size_t width = model.rowText(row).size();
-      for (int column = 1; column <= screenColumns && width > 0; ++column) {
-        const Cell& cell = model.cell(row, column);
-        if (cell.character == Cell::rightHalf) continue;
-        if (!setForeground.empty() && cell.character != U' ' && cell.colour != current) {
-          if (current) text += reset;
-          current = cell.colour;
-          text += tiparm(setForeground.c_str(),
-                         static_cast<int>(foregrounds[paletteIndex(cell.colour)]));
-          if (!setBackground.empty()) text += tiparm(setBackground.c_str(), COLOR_BLACK);
-          if (!sixteenColours && isBright(cell.colour) && cell.colour != Colour::darkGrey)
-            text += bold;
-        }
-        char32_t character = cell.character;
-        if (character >= 0x80 && !glyphShown) character = character == U'\u263C' ? U'*' : U'?';
-        text += encodeUtf8(character);
-        if (glyphShown) {
-          for (const char32_t mark : cell.marks) {
-            if (mark != 0) text += encodeUtf8(mark);
+      for (const TextRun& run : runs) {
+        for (int column = run.firstColumn; column <= run.lastColumn; ++column) {
+          const Cell& cell = model.cell(row, column);
+          if (cell.character == Cell::rightHalf) continue;
+          if (column == run.colourFrom && !setForeground.empty()) {
+            if (&run != &runs.front()) text += reset;
+            text += tiparm(setForeground.c_str(),
+                           static_cast<int>(foregrounds[paletteIndex(run.colour)]));
+            if (!setBackground.empty()) text += tiparm(setBackground.c_str(), COLOR_BLACK);
+            if (!sixteenColours && isBright(run.colour) && run.colour != Colour::darkGrey)
+              text += bold;
+          }
+          text += encodeUtf8(glyphShown ? cell.character : asciiStandIn(cell.character));
+          if (glyphShown) {
+            for (const char32_t mark : cell.marks) {
+              if (mark != 0) text += encodeUtf8(mark);
+            }
           }
         }
       }
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (current) text += reset;
+      if (!setForeground.empty() && !runs.empty()) text += reset;
       std::fputs(text.c_str(), stdout);
       std::fputc('\n', stdout);
     }
@@ -267,9 +258,7 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     state_->keyboard.addKeySequence(capability(key.name), key.key);
   state_->setUpColours();
   state_->setCursor(0);
-  char bytes[MB_LEN_MAX];
-  std::mbstate_t shift{};
-  state_->glyphShown = std::wcrtomb(bytes, L'\u263C', &shift) != static_cast<std::size_t>(-1);
+  state_->glyphShown = localeShowsGlyph();
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -284,8 +273,7 @@ std::optional<Key> CursesTerminal::readKey(const ScreenModel& screen, bool wait)
   if (wait) state_->draw(screen);
   for (;;) {
     auto key = state_->keyboard.next(wait, [&] { state_->resize(screen); });
-    // Keys typed while the screen cannot be shown are not acted on blind.
-    if (key && state_->tooSmall) continue;
+    if (key && state_->fit.holdsKeysBack()) continue;
     return key;
   }
 }
@@ -296,7 +284,7 @@ void CursesTerminal::bell(const ScreenModel& screen) {
 }
 
 void CursesTerminal::log(std::string_view line) {
-  state_->logLines.emplace_back(line);
+  state_->log.add(line);
 }
 
 void CursesTerminal::discardTypeahead() {
@@ -314,8 +302,7 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
-  for (const std::string& line : state_->logLines)
-    writeStandardError(std::string(programName) + ": " + line + "\n");
+  writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

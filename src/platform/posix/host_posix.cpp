@@ -62,6 +62,13 @@ bool writeStandardOutput(std::string_view text) {
 void writeStandardError(std::string_view text) {
   writeAll(STDERR_FILENO, text);
 }
+bool writeStandardOutputLines(std::string_view text) {
+  return writeAll(STDOUT_FILENO, text);
+}
+
+bool isSystemHelpOption(std::string_view) {
+  return false;  // "/?" is a file "?" in the root folder
+}
 
 int endBySignal(int signalNumber) {
   std::signal(signalNumber, SIG_DFL);

@@ -10,37 +10,38 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/program_name.h"
 #include "console/cell_diff.h"
-#include "console/console_key_event.h"
-#include "console/interrupted.h"
+#include "platform/full_screen_rules.h"
 #include "platform/host.h"
-#include "platform/windows/console_signals_windows.h"
+#include "platform/windows/console_keyboard_windows.h"
 
 namespace questmoor {
 namespace {
 
-bool noColourAsked() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && value[0] != '\0';
+// The attribute of a palette colour: the PC palette itself (foreground in the low four bits, the
+// background black). Without colours the bright half is bright white and the rest light grey, as
+// the POSIX program draws them bold and plain (a console has no dim).
+WORD attributeOf(Colour colour, bool colours) {
+  if (colours) return static_cast<WORD>(paletteIndex(colour));
+  return static_cast<WORD>(paletteIndex(
+      emphasisWithoutColours(colour) == Emphasis::bold ? Colour::brightWhite : Colour::lightGrey));
 }
 
-// A cell as the console holds it: one UTF-16 unit and the attribute, which is the PC palette
-// itself (foreground in the low four bits, the background black).
+// A cell as the console holds it: one UTF-16 unit and the attribute. A character beyond U+FFFF
+// shows a stand-in that keeps it apart from others: a pair of units split over a wide
+// character's two cells shows as two U+FFFD in wine's console, and not every Windows console
+// takes such a pair either.
 CHAR_INFO consoleCell(const Cell& cell, bool colours, WORD halves) {
   CHAR_INFO out{};
-  char32_t character = cell.character == Cell::rightHalf ? U' ' : cell.character;
-  if (character > 0xFFFF) character = U'?';  // one unit per cell: no room for a pair
-  out.Char.UnicodeChar = static_cast<WCHAR>(character);
-  out.Attributes =
-      static_cast<WORD>(paletteIndex(colours ? cell.colour : Colour::lightGrey) | halves);
+  const char32_t character = cell.character == Cell::rightHalf ? U' ' : cell.character;
+  out.Char.UnicodeChar =
+      static_cast<WCHAR>(consoleUnit(character, halves == COMMON_LVB_TRAILING_BYTE, halves != 0));
+  out.Attributes = static_cast<WORD>(attributeOf(cell.colour, colours) | halves);
   return out;
 }
 
@@ -51,15 +52,12 @@ struct WindowsConsoleTerminal::State {
   HANDLE shell =
       GetStdHandle(STD_OUTPUT_HANDLE);   // the console's own screen, given back at the end
   HANDLE screen = INVALID_HANDLE_VALUE;  // the editor's screen buffer
-  DWORD savedInputMode = 0;
   WORD savedAttributes = 7;
-  ConsoleSignals signals;
+  ConsoleKeyboard keyboard{input, true};
   CellDiff diff;
-  ConsoleKeyTranslator translator;
-  std::deque<Key> keys;
-  std::vector<std::string> logLines;
+  DeferredLog log;
   bool colours = !noColourAsked();
-  bool tooSmall = false;
+  WindowFit fit;
   bool restored = false;
 
   // The window's columns and rows (not the buffer's, which may be far longer).
@@ -99,21 +97,26 @@ struct WindowsConsoleTerminal::State {
 
   void draw(const ScreenModel& model) {
     const auto [columns, rows] = windowSize();
-    if (columns < screenColumns || rows < leastRows) {
-      tooSmall = true;
-      ScreenModel message;
-      message.setColour(Colour::lightGrey);
-      message.print("Please make the terminal at least 80x" + std::to_string(leastRows) +
-                    "; it is " + std::to_string(columns) + "x" + std::to_string(rows) + " now.");
-      clear();
-      diff.cleared();
-      for (const CellRun& run : diff.changes(message, 1, 1)) writeRun(message, 1, run);
-      return;
-    }
-    if (tooSmall) {
-      tooSmall = false;
-      clear();
-      diff.cleared();
+    switch (fit.show({columns, rows})) {
+      case WindowFit::Show::message: {
+        ScreenModel message;
+        message.setColour(Colour::lightGrey);
+        int line = 0;
+        for (const std::string& text : tooSmallMessage({columns, rows})) {
+          message.moveTo(++line, 1);
+          message.print(text);
+        }
+        clear();
+        diff.cleared();
+        for (const CellRun& run : diff.changes(message, 1, line)) writeRun(message, 1, run);
+        return;
+      }
+      case WindowFit::Show::screenFromBlank:
+        clear();
+        diff.cleared();
+        break;
+      case WindowFit::Show::screen:
+        break;
     }
     const int shown = std::min(rows, screenRows);
     const int top = firstRowShown(model, shown);
@@ -124,62 +127,26 @@ struct WindowsConsoleTerminal::State {
                                    static_cast<SHORT>(cursorRow - 1)});
   }
 
-  // Waits for console events (no limit with wait) and turns key presses into keys; a resize
-  // redraws. Throws Interrupted for Ctrl-C, Ctrl-Break and a closed window.
-  void takeEvents(const ScreenModel& model, bool wait) {
-    const std::array<HANDLE, 2> handles{input, signals.event()};
-    const DWORD ready = WaitForMultipleObjects(2, handles.data(), FALSE, wait ? INFINITE : 0);
-    signals.throwIfSignalled();
-    if (ready == WAIT_TIMEOUT) return;
-    if (ready != WAIT_OBJECT_0) throw Interrupted{signal_number::hangUp};  // the console is gone
-    std::array<INPUT_RECORD, 64> records{};
-    DWORD count = 0;
-    if (!ReadConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &count)) {
-      throw Interrupted{signal_number::hangUp};
-    }
-    for (DWORD i = 0; i < count; ++i) {
-      const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        clear();
-        diff.cleared();
-        draw(model);
-        continue;
-      }
-      if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
-      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      // Ctrl-C as a key (a console that passes it on rather than signalling) still ends the run.
-      if (key.uChar.UnicodeChar == 3) throw Interrupted{signal_number::interrupt};
-      const auto typed =
-          translator.translate({key.wVirtualKeyCode, static_cast<char16_t>(key.uChar.UnicodeChar),
-                                key.dwControlKeyState});
-      if (!typed) continue;
-      for (WORD repeat = 0; repeat < std::max<WORD>(key.wRepeatCount, 1); ++repeat)
-        keys.push_back(*typed);
-    }
-  }
-
   // The last screen on the console's own screen, each run of text in its colour on black.
   void printLastScreen(const ScreenModel& model) const {
-    int lastRow = screenRows;
-    while (lastRow > 0 && model.rowText(lastRow).empty()) --lastRow;
     DWORD written = 0;
-    for (int row = 1; row <= lastRow; ++row) {
-      int last = screenColumns;
-      while (last > 0 && model.cell(row, last).character == U' ') --last;
-      int column = 1;
-      while (column <= last) {
-        // One colour a run; blanks go with whichever run they stand in.
-        std::optional<Colour> colour;
+    int row = 0;
+    for (const std::vector<TextRun>& runs : lastScreenRows(model)) {
+      ++row;
+      for (const TextRun& run : runs) {
         std::u16string text;
-        for (; column <= last; ++column) {
-          const Cell& cell = model.cell(row, column);
-          if (cell.character == Cell::rightHalf) continue;
-          if (cell.character != U' ' && colour && cell.colour != *colour) break;
-          if (cell.character != U' ') colour = cell.colour;
-          text += static_cast<char16_t>(cell.character > 0xFFFF ? U'?' : cell.character);
+        for (int column = run.firstColumn; column <= run.lastColumn; ++column) {
+          const char32_t character = model.cell(row, column).character;
+          const bool wide =
+              column < screenColumns && model.cell(row, column + 1).character == Cell::rightHalf;
+          if (character != Cell::rightHalf) {
+            text += consoleUnit(character, false, wide);
+          } else if (const char32_t left = model.cell(row, column - 1).character; left > 0xFFFF) {
+            text += consoleUnit(left, true, true);  // a stand-in takes both of its cells
+          }
         }
         SetConsoleTextAttribute(
-            shell, static_cast<WORD>(colours && colour ? paletteIndex(*colour) : savedAttributes));
+            shell, static_cast<WORD>(colours ? paletteIndex(run.colour) : savedAttributes));
         WriteConsoleW(shell, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
       }
       SetConsoleTextAttribute(shell, savedAttributes);
@@ -194,7 +161,7 @@ struct WindowsConsoleTerminal::State {
     // leaves nothing of the editor's screen behind there.
     clear();
     SetConsoleActiveScreenBuffer(shell);
-    SetConsoleMode(input, savedInputMode);
+    keyboard.restore();
     if (screen != INVALID_HANDLE_VALUE) CloseHandle(screen);
   }
 };
@@ -210,10 +177,6 @@ WindowsConsoleTerminal::WindowsConsoleTerminal() : state_(std::make_unique<State
     throw UnusableTerminal(std::string(programName) +
                            ": this console cannot give the editor a screen of its own");
   }
-  GetConsoleMode(s.input, &s.savedInputMode);
-  // Keys one by one, unechoed; the window's resizes as events; Ctrl-C to the handler; no quick
-  // edit, whose selection would freeze the program's output.
-  SetConsoleMode(s.input, ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS);
   const CONSOLE_CURSOR_INFO hidden{25, FALSE};
   SetConsoleCursorInfo(s.screen, &hidden);
   s.clear();
@@ -225,15 +188,15 @@ WindowsConsoleTerminal::~WindowsConsoleTerminal() {
 
 std::optional<Key> WindowsConsoleTerminal::readKey(const ScreenModel& screen, bool wait) {
   if (wait) state_->draw(screen);
+  State& s = *state_;
   for (;;) {
-    while (!state_->keys.empty()) {
-      const Key key = state_->keys.front();
-      state_->keys.pop_front();
-      // Keys typed while the screen cannot be shown are not acted on blind.
-      if (!state_->tooSmall) return key;
-    }
-    state_->takeEvents(screen, wait);
-    if (!wait && state_->keys.empty()) return std::nullopt;
+    auto key = s.keyboard.next(wait, [&] {
+      s.clear();
+      s.diff.cleared();
+      s.draw(screen);
+    });
+    if (key && s.fit.holdsKeysBack()) continue;
+    return key;
   }
 }
 
@@ -244,8 +207,7 @@ void WindowsConsoleTerminal::bell(const ScreenModel& screen) {
 }
 
 void WindowsConsoleTerminal::discardTypeahead() {
-  FlushConsoleInputBuffer(state_->input);
-  state_->keys.clear();
+  state_->keyboard.discard();
 }
 
 void WindowsConsoleTerminal::showCursor(bool visible) {
@@ -254,7 +216,7 @@ void WindowsConsoleTerminal::showCursor(bool visible) {
 }
 
 void WindowsConsoleTerminal::log(std::string_view line) {
-  state_->logLines.emplace_back(line);
+  state_->log.add(line);
 }
 
 void WindowsConsoleTerminal::finish(const ScreenModel& screen) {
@@ -262,8 +224,7 @@ void WindowsConsoleTerminal::finish(const ScreenModel& screen) {
   // The editor's screen goes away with its buffer: the last screen is printed to the console's own.
   state_->restore();
   state_->printLastScreen(screen);
-  for (const std::string& line : state_->logLines)
-    writeStandardError(std::string(programName) + ": " + line + "\n");
+  writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

@@ -9,6 +9,7 @@
 #include "common/utf16.h"
 #include "platform/host.h"
 #include "platform/stream_terminal.h"
+#include "platform/windows/console_keyboard_windows.h"
 #include "platform/windows/console_signals_windows.h"
 #include "platform/windows/console_terminal_windows.h"
 
@@ -94,6 +95,19 @@ class WindowsStreamInput : public InputChannel {
   bool consoleMode_ = false;
 };
 
+// The console's key events while the screen is redirected: Esc and the arrows arrive (a byte read
+// of a console gives none for them), with the full-screen backend's translation, and a lone Esc
+// is the Esc key at once.
+class ConsoleKeys : public KeySource {
+ public:
+  explicit ConsoleKeys(HANDLE input) : keyboard_(input, false) {}
+  std::optional<Key> next(bool wait) override { return keyboard_.next(wait); }
+  void restore() override { keyboard_.restore(); }
+
+ private:
+  ConsoleKeyboard keyboard_;
+};
+
 }  // namespace
 
 void prepareProcess() {
@@ -113,10 +127,10 @@ std::vector<std::string> commandLineArguments(int, char**) {
 }
 
 std::unique_ptr<Terminal> openTerminal() {
-  if (isConsole(GetStdHandle(STD_INPUT_HANDLE)) && isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {
-    return std::make_unique<WindowsConsoleTerminal>();
-  }
-  return std::make_unique<StreamTerminal>();
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (!isConsole(input)) return std::make_unique<StreamTerminal>();
+  if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) return std::make_unique<WindowsConsoleTerminal>();
+  return std::make_unique<StreamTerminal>(std::make_unique<ConsoleKeys>(input));
 }
 
 std::unique_ptr<InputChannel> standardInputChannel() {
@@ -128,6 +142,21 @@ bool writeStandardOutput(std::string_view text) {
 }
 void writeStandardError(std::string_view text) {
   writeAll(STD_ERROR_HANDLE, text);
+}
+bool writeStandardOutputLines(std::string_view text) {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || isConsole(handle))
+    return writeAll(STD_OUTPUT_HANDLE, text);
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return writeAll(STD_OUTPUT_HANDLE, crlf);
+}
+
+bool isSystemHelpOption(std::string_view argument) {
+  return argument == "/?";
 }
 
 int endBySignal(int signalNumber) {

@@ -135,6 +135,111 @@ case_console_smaller_than_80x24() {
   check "Ctrl-C still ends it, with 130" wait_for "EXIT=130" 10
 }
 
+# At 40x10 the size message is wrapped to the window, every word of it shown.
+case_console_too_small_wraps_the_message() {
+  start_windows_sized 40 10
+  check "the message's end shows at 40x10" wait_for "it is 40x10 now." 30
+  check "wrapped at a blank, the first line whole" \
+    grep -qx "Please make the terminal at least 80x24;" <<<"$(screen_text | sed -n 1p | sed 's/ *$//')"
+  keys C-c
+  wait_for "EXIT=130" 10
+}
+
+# NO_COLOR: no colours, but what can be chosen and the title are bright, the greyed entries plain
+# (light grey), as the Linux program draws them bold and dim.
+case_no_color_keeps_greyed_entries_apart() {
+  start_in_pane 80 25 tmux-256color "NO_COLOR=1 wine '$binary'"
+  wait_for "4 Exit" 30
+  local colours
+  colours=$(screen_colours)
+  printf '%s\n' "$colours" | sed -n 3,10p | cat -v | sed 's/^/     /'
+  check "NO_COLOR: the title is bright white" grep -qF $'\e[97mQuestmoor Savestate Editor' <<<"$colours"
+  check "NO_COLOR: Exit is bright white" grep -qF $'\e[97m4 Exit' <<<"$colours"
+  check "NO_COLOR: the greyed Save is not bright" bash -c '! grep -qE $'"'"'\e\[97m2 Save'"'"' <<<"$0" && grep -qF "2 Save" <<<"$0"' "$colours"
+  check "NO_COLOR: no colour but white and grey" bash -c '! grep -qE $'"'"'\e\[(3[0-6]|9[0-6])m'"'"' <<<"$0"' "$colours"
+  keys 4
+  wait_for "EXIT=0" 10
+}
+
+# Ctrl-H is Backspace in the console too (its key event has the character 8 under the H key).
+case_ctrl_h_erases_at_the_name_prompt() {
+  make_fixture game.sav
+  start_windows game.sav
+  key 3 " 12"
+  key Enter "Item Slot 8"
+  key Up "☼ Name"
+  key Enter "New name"
+  key A "New name"
+  keys C-h
+  keys B
+  key Enter "Name > > > >:"
+  screen_text | grep -F "Name > > > >:" | sed "s/^/     /"
+  check "A, Ctrl-H, B gives the name B" grep -qE "Name > > > >:B *$" <<<"$(screen_text | grep -F "Name > > > >:")"
+  key Escape " 12"
+  key Escape "4 Exit"
+  keys 4
+  wait_for "EXIT=0" 10
+}
+
+# The screen redirected to a file, the keys from the console: Esc and the arrows arrive, and a lone
+# Esc acts at once (the key after it is a key of its own). Nothing is on the pane to wait for, so
+# the keys go one at a time, and the file and the status are the outcome.
+case_console_keys_with_the_screen_redirected() {
+  make_fixture game.sav
+  start_in_pane 80 25 tmux-256color "wine '$binary' game.sav >screen.txt"
+  local k tty deadline=$((SECONDS + 30))
+  # Keys typed before wine's console reads the pane arrive as one burst, which it misreads: the
+  # pane's terminal leaves its line mode once the console reads it.
+  tty=$(tm display-message -p -t ed '#{pane_tty}')
+  until stty -a -F "$tty" | grep -qw -- -icanon || ((SECONDS > deadline)); do sleep 0.1; done
+  for k in 3 Enter Down Enter 9 9 Enter Escape Escape 2 x 4; do
+    keys "$k"
+    sleep 0.4
+  done
+  check "Exit ends the run with 0" wait_for "EXIT=0" 30
+  check "slot 1's strength is 99 in the file (Down, Esc and Esc arrived)" test "$(xxd -s 9988 -l 1 -p game.sav)" = 63
+  check "the last screen went to the file: the goodbye" grep -qF "goodbye" screen.txt
+}
+
+# /? is help on Windows; the help written to a file has CRLF line ends, as the README beside it.
+case_help_options() {
+  set +e
+  wine "$binary" '/?' >slash.txt 2>slash.err
+  local status=$?
+  wine "$binary" --help >help.txt 2>/dev/null
+  set -e
+  check "/? ends with 0" test "$status" -eq 0
+  check "/? shows the help" grep -qF "Usage: questmoor-edit" slash.txt
+  local lines crlf
+  lines=$(wc -l <help.txt)
+  crlf=$(grep -c $'\r$' help.txt || true)
+  check "every line of --help in a file ends in CRLF ($crlf of $lines)" test "$lines" -gt 10 -a "$crlf" -eq "$lines"
+  check "one CR a line, no more" bash -c '! grep -q $'"'"'\r\r'"'"' help.txt'
+  check "/? gives the same text as --help" cmp slash.txt help.txt
+}
+
+# Two names that differ in a character beyond U+FFFF are told apart in the listing.
+case_names_beyond_u_ffff_are_told_apart() {
+  touch $'a\U1F600.sav'
+  make_fixture $'a\U1F601.sav'
+  start_windows
+  key 1 "Load what file?"
+  local listing
+  listing=$(screen_text | grep -F ".sav" | tr -s ' ' '\n' | grep -E '^a.+' || true)
+  printf '%s\n' "$listing" | sed 's/^/     /'
+  check "two such names in the listing" test "$(grep -c . <<<"$listing")" -eq 2
+  check "and they differ" test "$(sort -u <<<"$listing" | grep -c .)" -eq 2
+  # Typed at the prompt, the character shows as it does in the listing, and is the file's.
+  keys a
+  keys $'\U1F601'
+  keys .sav
+  check "the typed name shows as its entry in the listing" \
+    wait_for "Load what file? $(sed -n 2p <<<"$listing").sav" 10
+  key Enter "4 Exit"
+  keys 3
+  check "that file is the one loaded (the other is empty)" wait_for "1 Brannoc" 10
+}
+
 case_console_of_80x24() {
   start_windows_sized 80 24
   check "at 80x24 the menu shows" wait_for "4 Exit" 30
