@@ -25,7 +25,7 @@ same_as_earlier() {
   echo "     SHA256SUMS of the earlier run | of this run:"
   paste -d'|' "$earlier/SHA256SUMS" "$dist/SHA256SUMS" | sed 's/^/       /; s/|/\n       | /'
   local differing
-  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^> [0-9a-f]* *//p')
+  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^> [0-9a-f]* *//p' | tr '\n' ' ')
   [[ -z $differing ]] && return 0
   echo "     not the same bytes: $differing"
   return 1
