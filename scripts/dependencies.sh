@@ -19,12 +19,11 @@ need_packages() {
   if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
     echo "Missing: ${missing[*]}" >&2
     add_architectures "${missing[@]}"
+    echo "Installing with apt-get (after an apt-get update): ${missing[*]}" >&2
     # Another apt (unattended upgrades on a fresh machine) may hold the package lock: wait for
     # it rather than fail.
-    local wait=(-o DPkg::Lock::Timeout=600)
-    echo "Installing with apt-get (after an apt-get update): ${missing[*]}" >&2
-    apt-get "${wait[@]}" update -qq >&2 &&
-      DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq "${missing[@]}" >&2 ||
+    apt_update &&
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >&2 ||
       { echo "apt-get could not install: ${missing[*]}" >&2; exit 1; }
   else
     echo "Missing: ${missing[*]}. Install them with:" >&2
@@ -35,6 +34,22 @@ need_packages() {
     echo "  sudo apt-get update && sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
+}
+
+# apt_update: apt-get update, waiting up to ten minutes for another apt to let go of the lock of
+# the package lists (DPkg::Lock::Timeout covers only the lock of the installs).
+apt_update() {
+  local deadline=$((SECONDS + 600)) output said=""
+  until output=$(apt-get -o DPkg::Lock::Timeout=600 update -qq 2>&1); do
+    if [[ $output != *"Could not get lock"* ]] || ((SECONDS >= deadline)); then
+      printf '%s\n' "$output" >&2
+      return 1
+    fi
+    [[ -n $said ]] || echo "Waiting for another apt to finish (it holds the package lists)" >&2
+    said=1
+    sleep 5
+  done
+  [[ -z $output ]] || printf '%s\n' "$output" >&2
 }
 
 # foreign_architectures PACKAGE...: the architectures named in PACKAGE:ARCH that dpkg does not
