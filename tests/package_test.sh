@@ -34,7 +34,7 @@ check "the demo save is in its examples folder, as examples/make_demo.sh makes i
   bash -c 'bash "$0/../examples/make_demo.sh" "$1/demo.sav" && cmp "$1/demo.sav" "$1/root/usr/share/doc/questmoor-edit/examples/demo.sav"' \
   "$script_dir" "$out"
 # Every file the manual page names is one the package holds.
-manual_paths=$(zcat "$out/root/usr/share/man/man1/questmoor-edit.1.gz" | grep -o '/usr/share/[^ )]*' | sort -u)
+manual_paths=$(zcat "$out/root/usr/share/man/man1/questmoor-edit.1.gz" | { grep -o '/usr/share/[^ )]*' || true; } | sort -u)
 echo "the manual page names: $(tr '\n' ' ' <<<"$manual_paths")"
 check "the manual page names the copyright file and the README" \
   bash -c 'grep -qxF /usr/share/doc/questmoor-edit/copyright <<<"$0" && grep -qxF /usr/share/doc/questmoor-edit/README <<<"$0"' "$manual_paths"
