@@ -1,13 +1,14 @@
 # Checks for the tools and libraries the editor needs; installs what is missing with apt-get when
 # run as root, or prints the one apt-get line to run. Sourced by the other scripts.
 
-# need_packages PACKAGE:CHECK ... where CHECK is a command name or an absolute file path. Every
+# need_packages PACKAGE:CHECK ... where CHECK is a command name or an absolute file path (a package
+# of another architecture is named as Debian does, libncurses-dev:arm64:/usr/lib/...). Every
 # missing package is named (and installed) in one round.
 need_packages() {
   local missing=() item package check
   for item in "$@"; do
-    package=${item%%:*}
-    check=${item#*:}
+    package=${item%:*}
+    check=${item##*:}
     if [[ $check == /* ]]; then
       [[ -e $check ]] || missing+=("$package")
     else
@@ -16,14 +17,60 @@ need_packages() {
   done
   ((${#missing[@]} == 0)) && return 0
   if [[ $(id -u) -eq 0 ]] && command -v apt-get >/dev/null 2>&1; then
-    echo "Installing: ${missing[*]}" >&2
-    apt-get update -qq >&2 && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2 ||
+    echo "Missing: ${missing[*]}" >&2
+    add_architectures "${missing[@]}"
+    echo "Installing with apt-get (after an apt-get update): ${missing[*]}" >&2
+    # Another apt (unattended upgrades on a fresh machine) may hold the package lock: wait for
+    # it rather than fail.
+    apt_update &&
+      DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >&2 ||
       { echo "apt-get could not install: ${missing[*]}" >&2; exit 1; }
   else
     echo "Missing: ${missing[*]}. Install them with:" >&2
-    echo "  sudo apt-get install ${missing[*]}" >&2
+    local architecture
+    for architecture in $(foreign_architectures "${missing[@]}"); do
+      echo "  sudo dpkg --add-architecture $architecture" >&2
+    done
+    echo "  sudo apt-get update && sudo apt-get install ${missing[*]}" >&2
     exit 1
   fi
+}
+
+# apt_update: apt-get update, waiting up to ten minutes for another apt to let go of the lock of
+# the package lists (DPkg::Lock::Timeout covers only the lock of the installs).
+apt_update() {
+  local deadline=$((SECONDS + 600)) output said=""
+  until output=$(apt-get -o DPkg::Lock::Timeout=600 update -qq 2>&1); do
+    if [[ $output != *"Could not get lock"* ]] || ((SECONDS >= deadline)); then
+      printf '%s\n' "$output" >&2
+      return 1
+    fi
+    [[ -n $said ]] || echo "Waiting for another apt to finish (it holds the package lists)" >&2
+    said=1
+    sleep 5
+  done
+  [[ -z $output ]] || printf '%s\n' "$output" >&2
+}
+
+# foreign_architectures PACKAGE...: the architectures named in PACKAGE:ARCH that dpkg does not
+# install packages of yet.
+foreign_architectures() {
+  local package known
+  known=" $(dpkg --print-architecture 2>/dev/null) $(dpkg --print-foreign-architectures 2>/dev/null | tr '\n' ' ') "
+  for package in "$@"; do
+    [[ $package == *:* ]] || continue
+    [[ $known == *" ${package#*:} "* ]] && continue
+    echo "${package#*:}"
+    known+="${package#*:} "
+  done
+}
+
+add_architectures() {
+  local architecture
+  for architecture in $(foreign_architectures "$@"); do
+    echo "Adding the package architecture $architecture (dpkg --add-architecture $architecture)" >&2
+    dpkg --add-architecture "$architecture"
+  done
 }
 
 build_packages=(
@@ -51,4 +98,10 @@ windows_packages=(
   mingw-w64:x86_64-w64-mingw32-g++-posix
   wine:wine
   wine64:/usr/lib/wine/wine64
+)
+# The static aarch64 (arm64) binary, cross-built, and its tests under qemu-user.
+arm64_packages=(
+  crossbuild-essential-arm64:aarch64-linux-gnu-g++
+  libncurses-dev:arm64:/usr/lib/aarch64-linux-gnu/libncursesw.a
+  qemu-user-static:/usr/bin/qemu-aarch64-static
 )

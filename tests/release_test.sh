@@ -1,41 +1,128 @@
 #!/usr/bin/env bash
-# The release downloads in DIST: their checksums, and each unpacked into a scratch folder runs
-# --version with the project's version (the .exe under wine); the text files are the ones named.
+# The release downloads in DIST: their checksums; the same bytes as an EARLIER run on the same
+# commit; every date inside them the commit's; each unpacked into a scratch folder holds the files
+# named, its README is the one for that download, its demo save is the one examples/make_demo.sh
+# makes, and its program runs --version with the project's version (the .exe under wine, the
+# arm64 binary under qemu-user).
+#   tests/release_test.sh DIST [EARLIER_DIST]
 source "$(dirname "$0")/terminal/terminal_helpers.sh"
-dist=$(realpath "${1:?usage: $0 DIST}")
-version=$(sed -n 's/^project(questmoor_edit VERSION \([0-9.]*\).*/\1/p' "$script_dir/../CMakeLists.txt")
+dist=$(realpath "${1:?usage: $0 DIST [EARLIER_DIST]}")
+earlier=${2:+$(realpath "$2")}
+source_dir=$(cd "$script_dir/.." && pwd)
+version=$(sed -n 's/^project(questmoor_edit VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$source_dir" log -1 --format=%ct)}
+stamp=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 helpers_init /bin/true
 cd "$work"
-export WINEDEBUG=-all
+export WINEDEBUG=-all TZ=UTC
 
-echo "     version $version; $(cd "$dist" && ls | tr '\n' ' ')"
-check "sha256sum -c SHA256SUMS" bash -c 'cd "$0" && sha256sum -c SHA256SUMS' "$dist"
+echo "     version $version, commit time $stamp; $(cd "$dist" && ls | tr '\n' ' ')"
+check "sha256sum -c SHA256SUMS" bash -c 'cd "$0" && sha256sum -c --quiet SHA256SUMS' "$dist"
+bash "$source_dir/examples/make_demo.sh" demo.sav
 
-linux=questmoor-edit-$version-linux-x86_64
-mkdir linux && tar -C linux -xzf "$dist/$linux.tar.gz"
-check "the Linux archive holds the binary, the manual page, README and LICENSE" \
-  test "$(cd linux/$linux && ls | tr '\n' ' ')" = "LICENSE README.md questmoor-edit questmoor-edit.1 "
-check "its binary is static and answers --version" \
-  bash -c 'file "$0/questmoor-edit" | grep -qF "statically linked" && test "$("$0/questmoor-edit" --version)" = "questmoor-edit $1"' \
-  "linux/$linux" "$version"
-check "its manual page carries the version and the licence" \
-  bash -c 'grep -qF "questmoor-edit $1" "$0/questmoor-edit.1" && grep -qF "MIT licence" "$0/questmoor-edit.1"' "linux/$linux" "$version"
+# same_as_earlier: SHA256SUMS of both runs side by side, and the files that differ named.
+same_as_earlier() {
+  echo "     SHA256SUMS of the earlier run | of this run:"
+  paste -d'|' "$earlier/SHA256SUMS" "$dist/SHA256SUMS" | sed 's/^/       /; s/|/\n       | /'
+  local differing
+  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^> [0-9a-f]* *//p' | tr '\n' ' ')
+  [[ -z $differing ]] && return 0
+  echo "     not the same bytes: $differing"
+  return 1
+}
+if [[ -n $earlier ]]; then
+  check "two runs on one commit give the same bytes" same_as_earlier
+fi
+
+# files_of FOLDER: its files, one line.
+files_of() { (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' '); }
+
+# tar_times ARCHIVE: the distinct times of the members of a tar stream on standard input.
+tar_times() { tar -tv --full-time | awk '{ print $4, $5 }' | sort -u; }
+
+# A Linux archive: static binary, manual page, README.txt for it, LICENSE and the demo save.
+check_linux() {
+  local arch=$1 machine=$2 label=$3 name="questmoor-edit-$version-linux-$1"
+  shift 3
+  local run=("$@")
+  mkdir "linux-$arch" && tar -C "linux-$arch" -xzf "$dist/$name.tar.gz"
+  local folder="linux-$arch/$name"
+  echo "     $name.tar.gz: $(files_of "$folder")"
+  check "$arch: the archive holds the binary, the manual page, README.txt, LICENSE and demo.sav" \
+    test "$(files_of "$folder")" = "LICENSE README.txt demo.sav questmoor-edit questmoor-edit.1 "
+  check "$arch: every member dated at the commit" test "$(gzip -dc "$dist/$name.tar.gz" | tar_times)" = "$stamp"
+  check "$arch: its binary is a static one for $machine" \
+    bash -c 'file "$0" | grep -F "statically linked" | grep -qF "$1"' "$folder/questmoor-edit" "$machine"
+  check "$arch: it answers --version" test "$("${run[@]}" "$folder/questmoor-edit" --version)" = "questmoor-edit $version"
+  check "$arch: its manual page carries the version and the licence" \
+    bash -c 'grep -qF "questmoor-edit $1" "$0" && grep -qF "MIT licence" "$0"' "$folder/questmoor-edit.1" "$version"
+  check "$arch: its README is for this download (./questmoor-edit, $arch), with Unix line ends" \
+    bash -c 'grep -qF "./questmoor-edit game.sav" "$0" && grep -qF "cp demo.sav" "$0" && head -1 "$0" | grep -qF "Linux on $1" &&
+             ! grep -qE "scripts/|examples/|\.exe|apt install" "$0" && ! grep -q $'"'"'\r'"'"' "$0"' "$folder/README.txt" "$label"
+  check "$arch: its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$folder/demo.sav"
+}
+check_linux x86_64 x86-64 x86-64
+if [[ -f $dist/questmoor-edit-$version-linux-arm64.tar.gz ]]; then
+  check_linux arm64 "ARM aarch64" arm64 qemu-aarch64-static
+else
+  echo "     no arm64 archive in $dist"
+fi
 
 windows=questmoor-edit-$version-windows-x86_64
 if [[ -f $dist/$windows.zip ]]; then
   mkdir windows && (cd windows && cmake -E tar xf "$dist/$windows.zip")
-  check "the Windows archive holds the .exe, README.txt and LICENSE" \
-    test "$(cd windows/$windows && ls | tr '\n' ' ')" = "LICENSE README.txt questmoor-edit.exe "
-  check "its README has CRLF line ends" bash -c 'test "$(grep -c $'"'"'\r$'"'"' "$0")" -eq "$(wc -l <"$0")"' "windows/$windows/README.txt"
+  folder=windows/$windows
+  echo "     $windows.zip: $(files_of "$folder")"
+  check "the Windows archive holds the .exe, README.txt, LICENSE and demo.sav" \
+    test "$(files_of "$folder")" = "LICENSE README.txt demo.sav questmoor-edit.exe "
+  # A zip entry's time counts in steps of two seconds.
+  check "its entries are dated at the commit" \
+    test "$(python3 -c 'import sys, zipfile; print(*sorted({"%04d-%02d-%02d %02d:%02d:%02d" % i.date_time for i in zipfile.ZipFile(sys.argv[1]).infolist()}))' "$dist/$windows.zip")" \
+    = "$(date -u -d "@$((epoch - epoch % 2))" '+%Y-%m-%d %H:%M:%S')"
+  check "its README is for this download (questmoor-edit.exe), with CRLF line ends" \
+    bash -c 'grep -qF "questmoor-edit.exe game.sav" "$0" && ! grep -qE "scripts/|examples/|\./questmoor-edit|apt install" "$0" &&
+             test "$(grep -c $'"'"'\r$'"'"' "$0")" -eq "$(wc -l <"$0")"' "$folder/README.txt"
+  check "its LICENSE has CRLF line ends" bash -c 'test "$(grep -c $'"'"'\r$'"'"' "$0")" -eq "$(wc -l <"$0")"' "$folder/LICENSE"
+  check "its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$folder/demo.sav"
+  # The link leaves the header's time stamp at zero; strip sets it to SOURCE_DATE_EPOCH.
+  check "the .exe's header carries the commit's time, not the link's" \
+    bash -c 'x86_64-w64-mingw32-objdump -p "$0" | grep -qxF "Time/Date		$1"' "$folder/questmoor-edit.exe" \
+    "$(date -u -d "@$epoch" '+%a %b %e %H:%M:%S %Y')"
   check "its .exe answers --version under wine" \
-    bash -c 'test "$(wine "$0/questmoor-edit.exe" --version | tr -d "\r")" = "questmoor-edit $1"' "windows/$windows" "$version"
+    bash -c 'test "$(wine "$0/questmoor-edit.exe" --version | tr -d "\r")" = "questmoor-edit $1"' "$folder" "$version"
 else
   echo "     no Windows archive in $dist"
 fi
 
-deb=$(ls "$dist"/questmoor-edit_"$version"_*.deb)
-check "the package is version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
-dpkg -x "$deb" root
-check "the unpacked package answers --version" test "$(root/usr/bin/questmoor-edit --version)" = "questmoor-edit $version"
-check "the package names the licence in its copyright file" grep -qx "License: Expat" root/usr/share/doc/questmoor-edit/copyright
+# A Debian package: its version, every date in it the commit's, the player's README and the demo
+# save in its doc folder.
+check_deb() {
+  local arch=$1 deb="$dist/questmoor-edit_${version}_$1.deb"
+  shift
+  local run=("$@")
+  echo "     $(basename "$deb"):"
+  dpkg-deb -c "$deb" | awk '{ print "       " $1, $6 }'
+  check "$arch: the package is version $version for $arch" \
+    test "$(dpkg-deb -f "$deb" Version Architecture | tr '\n' ' ')" = "Version: $version Architecture: $arch "
+  check "$arch: every member of the package dated at the commit" test "$(dpkg-deb --fsys-tarfile "$deb" | tar_times)" = "$stamp"
+  check "$arch: the package's own parts dated at the commit" \
+    test "$(ar tv "$deb" | awk '{ print $4, $5, $7, $6 }' | sort -u)" = "$(date -u -d "@$epoch" '+%b %-d %Y %H:%M')"
+  dpkg -x "$deb" "root-$arch"
+  local doc="root-$arch/usr/share/doc/questmoor-edit"
+  check "$arch: the unpacked package answers --version" \
+    test "$("${run[@]}" "root-$arch/usr/bin/questmoor-edit" --version)" = "questmoor-edit $version"
+  check "$arch: the package names the licence in its copyright file" grep -qx "License: Expat" "$doc/copyright"
+  check "$arch: its README is for the installed program" \
+    bash -c 'grep -qF "questmoor-edit game.sav" "$0" && grep -qF "/usr/share/doc/questmoor-edit/examples/demo.sav" "$0" &&
+             ! grep -qE "scripts/|\./questmoor-edit( |$)|\.exe" "$0"' "$doc/README"
+  check "$arch: its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$doc/examples/demo.sav"
+}
+check_deb amd64
+if [[ -f $dist/questmoor-edit_${version}_arm64.deb ]]; then
+  check_deb arm64 qemu-aarch64-static
+  check "arm64: the package's program is the static one, depending on nothing" \
+    bash -c 'file root-arm64/usr/bin/questmoor-edit | grep -F "ARM aarch64" | grep -qF "statically linked" &&
+             test -z "$(dpkg-deb -f "$0" Depends)"' "$dist/questmoor-edit_${version}_arm64.deb"
+  check "arm64: its README names what the static program contains" grep -qF "GNU C library" root-arm64/usr/share/doc/questmoor-edit/README
+fi
 finish

@@ -2,12 +2,17 @@
 # The static binary runs with nothing of the build machine: in a root that holds only the binary,
 # one terminal description and a save state, it loads, edits, saves and exits in a real terminal;
 # without any terminal description it says so in one line and ends with status 1.
+# With QUESTMOOR_EMULATOR (a static user-mode emulator such as qemu-aarch64-static), the binary is
+# one for another processor: the emulator goes into the root beside it and runs it there.
 source "$(dirname "$0")/terminal/terminal_helpers.sh"
+emulator=${QUESTMOOR_EMULATOR:-}
+if [[ -n $emulator ]]; then in_root="/$(basename "$emulator") /questmoor-edit"; else in_root=/questmoor-edit; fi
 
 # A root of its own: the binary, a save state, and the one terminfo entry tmux needs.
 make_root() {
   mkdir -p root/usr/share/terminfo/t
   cp "$binary" root/questmoor-edit
+  if [[ -n $emulator ]]; then cp "$emulator" root/; fi
   cp /lib/terminfo/t/tmux-256color root/usr/share/terminfo/t/ 2>/dev/null ||
     cp /usr/share/terminfo/t/tmux-256color root/usr/share/terminfo/t/
   make_fixture root/game.sav
@@ -16,12 +21,18 @@ make_root() {
 case_runs_in_an_empty_root() {
   [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
   check "the binary is statically linked" bash -c 'file "$0" | grep -qF "statically linked"' "$binary"
-  check "ldd finds nothing to load" bash -c '! ldd "$0" >/dev/null 2>&1' "$binary"
+  check "it asks for no program loader" bash -c '! readelf -l "$0" | grep -qF "program interpreter"' "$binary"
+  if [[ -z $emulator ]]; then
+    check "ldd finds nothing to load" bash -c '! ldd "$0" >/dev/null 2>&1' "$binary"
+  else
+    echo "     $(file -b "$binary" | cut -d, -f1-2), run by $(basename "$emulator")"
+    check "the emulator itself needs nothing in the root" bash -c '! readelf -l "$0" | grep -qF "program interpreter"' "$emulator"
+  fi
   make_root
   echo "     the scratch root:"
   (cd root && find . | sort | sed 's/^/       /')
   # Nothing of this machine's environment: only what the root and the command line give.
-  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit"
+  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' $in_root"
   check "the menu shows in the root" wait_for "4 Exit"
   check "in its colours" grep -qF $'\e[94mQuestmoor Savestate Editor' <<<"$(screen_colours)"
   keys 1
@@ -51,7 +62,7 @@ case_glyph_with_a_locale() {
   mkdir -p root/usr/lib/locale
   cp -r /usr/lib/locale/C.utf8 root/usr/lib/locale/
   make_fixture root/game.sav
-  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit game.sav"
+  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=C.UTF-8 HOME=/ $(command -v chroot) '$work/root' $in_root game.sav"
   wait_for "4 Exit"
   keys 3
   check "with C.UTF-8 in the root the cursor is the sun glyph" wait_for "☼1 Brannoc"
@@ -79,7 +90,7 @@ case_no_terminal_description() {
   rm -r root/usr/share/terminfo
   local message status
   set +e
-  message=$(env -i TERM=tmux-256color LANG=C.UTF-8 script -qec "$(command -v chroot) '$work/root' /questmoor-edit" /dev/null 2>&1)
+  message=$(env -i TERM=tmux-256color LANG=C.UTF-8 script -qec "$(command -v chroot) '$work/root' $in_root" /dev/null 2>&1)
   status=$?
   set -e
   echo "     $message"
