@@ -92,6 +92,7 @@ test_packages=(
   util-linux-extra:fincore
   fuse3:fusermount3
   python3-fusepy:/usr/lib/python3/dist-packages/fusepy.py
+  unicode-data:/usr/share/unicode/EastAsianWidth.txt
 )
 # The Windows build and its tests under wine.
 windows_packages=(

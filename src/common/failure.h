@@ -30,8 +30,8 @@ class Failure : public std::runtime_error {
   std::string_view text() const noexcept { return what(); }
 };
 
-// The program's message for a POSIX error number (errno_messages_posix.cpp; Windows error codes
-// have theirs in windows_errors.h).
+// The program's message for a POSIX error number (errno_messages_posix.cpp, POSIX only: Windows
+// error codes have theirs in windows_errors.h).
 std::string_view messageForErrno(int errorNumber) noexcept;
 
 // Throws the Failure for a POSIX error number.

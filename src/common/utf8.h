@@ -32,8 +32,9 @@ constexpr bool shownAsStandIn(char32_t character) {
          (character >= 0x2066 && character <= 0x2069);
 }
 
-// Columns a character takes on a terminal: 2 for wide (CJK) characters, 0 for combining and
-// zero-width ones, 1 for the rest (also where the locale cannot tell: it is shown as one '?').
+// Columns a character takes on a terminal: 2 for wide (CJK, most emoji) characters, 0 for
+// combining marks and format characters, 1 for the rest (controls too). One table
+// (display_width_table.h) made from Unicode's data, whatever the system or locale.
 int displayWidth(char32_t character);
 // Columns a UTF-8 text takes, a character shown as '?' taking one.
 std::size_t textWidth(std::string_view text);

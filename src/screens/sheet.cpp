@@ -18,9 +18,7 @@ constexpr int sheetRowCount = lastSheetRow - firstSheetRow + 1;
 // A code without a label shows its number, so the user sees what the file holds.
 std::string classText(std::uint8_t code) {
   if (code < classCount) return std::string(classLabel(code));
-  std::string text = std::to_string(code);
-  text.insert(text.begin(), '#');  // not "#" + text: GCC 12 at -O3 reports a false overlap
-  return text;
+  return "#" + std::to_string(code);
 }
 
 // Asks for a new value of the row's field and hands it to the session, which records the change.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 #include "support/scripted_terminal.h"
 
 namespace questmoor {
@@ -197,7 +195,6 @@ TEST(Console, FileNameWithAByteThatIsNoCharacterIsRefused) {
 }
 
 TEST(Console, TypedAnswerTakesBadBytesAsQuestionMarksAndBackspacesWhatIsSeen) {
-  setlocale(LC_CTYPE, "C.UTF-8");
   ConsoleOn c;
   c.terminal.press("\u0301");  // a mark typed first has nothing to mark: neither shown nor used
   c.terminal.press(characterKey('A'));
@@ -210,7 +207,6 @@ TEST(Console, TypedAnswerTakesBadBytesAsQuestionMarksAndBackspacesWhatIsSeen) {
   c.terminal.press(key::enter);
   c.console.moveTo(2, 1);
   const auto answer = c.console.readLine("");
-  setlocale(LC_CTYPE, "C");
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, "A?日\u0301");
   EXPECT_EQ(c.row(2), "? A?日\u0301") << "the screen shows exactly the answer";

@@ -3,24 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
-#include "common/utf8.h"
-
 namespace questmoor {
 namespace {
 
-class WideText : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // Widths come from the locale on POSIX, from the program's own table on Windows.
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    if (displayWidth(U'\u65E5') != 2) GTEST_SKIP() << "no UTF-8 locale here";
-  }
-  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
-};
-
-TEST_F(WideText, WideCharactersTakeTwoCellsAndMarksNone) {
+// Widths come from the program's own table, whatever the locale.
+TEST(WideText, WideCharactersTakeTwoCellsAndMarksNone) {
   ScreenModel screen;
   screen.moveTo(2, 1);
   screen.print("a日b");
@@ -34,7 +21,7 @@ TEST_F(WideText, WideCharactersTakeTwoCellsAndMarksNone) {
   EXPECT_EQ(screen.rowText(2), "a日be\u0301x");
 }
 
-TEST_F(WideText, AWideCharacterNeverStraddlesTheRowEnd) {
+TEST(WideText, AWideCharacterNeverStraddlesTheRowEnd) {
   ScreenModel screen;
   screen.moveTo(3, 80);
   screen.print("日");
@@ -44,7 +31,7 @@ TEST_F(WideText, AWideCharacterNeverStraddlesTheRowEnd) {
   EXPECT_EQ(screen.column(), 3);
 }
 
-TEST_F(WideText, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
+TEST(WideText, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
   ScreenModel screen;
   screen.print("日本");
   screen.moveTo(1, 2);
@@ -55,7 +42,7 @@ TEST_F(WideText, WritingOverHalfAWideCharacterBlanksTheOtherHalf) {
   EXPECT_EQ(screen.rowText(1), " xy");
 }
 
-TEST_F(WideText, EraseBackToAPositionSurvivesScrolling) {
+TEST(WideText, EraseBackToAPositionSurvivesScrolling) {
   ScreenModel screen;
   screen.moveTo(25, 78);
   const ScreenPosition start = screen.position();

@@ -2,7 +2,6 @@
 // writes, and the console's key events as typed keys.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdio>
 
 #include "console/cell_diff.h"
@@ -44,11 +43,9 @@ TEST(CellDiff, OnlyWhatChangedAndOneCursorMoveIsTwoCells) {
 }
 
 TEST(CellDiff, AWideCharacterGoesWithItsRightHalf) {
-  std::setlocale(LC_CTYPE, "C.UTF-8");  // where widths come from the locale
   ScreenModel screen;
   screen.moveTo(3, 10);
   screen.print("\xE6\x97\xA5");  // a wide character: columns 10 and 11
-  std::setlocale(LC_CTYPE, "C");
   CellDiff diff;
   EXPECT_EQ(diff.changes(screen, 1, 25), (std::vector<CellRun>{{3, 10, 11}}));
   screen.moveTo(3, 11);

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <filesystem>
 
 #include "common/utf8.h"
@@ -15,7 +14,6 @@ namespace {
 using testing::EditorHarness;
 
 TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
-  setlocale(LC_CTYPE, "C.UTF-8");
   // Flat fields: GCC 12 at -O3 warns that nested aggregates of strings may be used uninitialized.
   struct Case {
     std::string name;
@@ -42,7 +40,6 @@ TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
     EXPECT_EQ(listingCell(entry), c.cell);
     EXPECT_EQ(textWidth(listingCell(entry)) % 18, 0u);
   }
-  setlocale(LC_CTYPE, "C");
 }
 
 // A folder as the load dialog lists it: its path, four cells to a row on the 18-column grid
@@ -72,7 +69,6 @@ TEST(DirectoryListing, FoldersAsTheDialogListsThem) {
        {},
        {".           <DIR> ..          <DIR> a?b     .sav      c?d     .sav", "?z      .sav"}},
   };
-  setlocale(LC_CTYPE, "C.UTF-8");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EditorHarness h;
@@ -90,7 +86,6 @@ TEST(DirectoryListing, FoldersAsTheDialogListsThem) {
     EXPECT_TRUE(screen.rowText(row).ends_with(" Bytes free")) << screen.rowText(row);
     EXPECT_EQ(screen.rowText(row + 1), "Load what file?");
   }
-  setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace
