@@ -14,9 +14,4 @@ enum class ExitStatus : int {
   failureReport = 255,   // a failure the run could not go on from, reported on the screen
 };
 
-// A signal ends the program with 128 + its number, after the terminal is restored.
-constexpr int exitStatusForSignal(int signalNumber) {
-  return 128 + signalNumber;
-}
-
 }  // namespace questmoor

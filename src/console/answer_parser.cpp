@@ -27,51 +27,53 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Length of the number at the start of text (sign, digits, point, exponent), 0 when none.
-std::size_t numberLength(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t digits = 0;
-  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    std::size_t j = i + 1;
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    const std::size_t exponentStart = j;
-    while (j < text.size() && isDigit(text[j])) ++j;
-    if (j > exponentStart) i = j;
-  }
-  return i;
+bool isSign(char c) {
+  return c == '+' || c == '-';
 }
 
-// Whether a number as typed (from numberLength) is a whole number, decided on its digits, not on
-// the rounded value: 255.00000000000001 is not 255, and 2.55E2 is.
-bool isWholeNumber(std::string_view number) {
-  std::string digits;
-  std::size_t pointAt = 0;
+// A number as typed: a sign, digits with a point among them or not, and an exponent after E or D.
+struct ScannedNumber {
+  std::size_t length = 0;   // bytes of the text it takes, 0 when the text starts with none
+  std::string digits;       // the digits before the exponent, without the point
+  std::size_t pointAt = 0;  // how many of those stand left of the point
+  long exponent = 0;        // capped far beyond any value a field takes
+};
+
+// The number at the start of text. An E or D without digits after it is no part of it.
+ScannedNumber scanNumber(std::string_view text) {
+  ScannedNumber number;
   std::size_t i = 0;
-  if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
-  for (; i < number.size() && isDigit(number[i]); ++i) digits += number[i];
-  pointAt = digits.size();
-  if (i < number.size() && number[i] == '.') {
-    for (++i; i < number.size() && isDigit(number[i]); ++i) digits += number[i];
+  if (i < text.size() && isSign(text[i])) ++i;
+  for (; i < text.size() && isDigit(text[i]); ++i) number.digits += text[i];
+  number.pointAt = number.digits.size();
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && isDigit(text[i]); ++i) number.digits += text[i];
   }
-  long exponent = 0;
-  if (i < number.size()) {  // E or D, an optional sign, digits
-    ++i;
-    const bool negative = i < number.size() && number[i] == '-';
-    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
-    for (; i < number.size(); ++i) exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000L);
-    if (negative) exponent = -exponent;
+  if (number.digits.empty()) return {};
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    const bool negative = j < text.size() && text[j] == '-';
+    if (j < text.size() && isSign(text[j])) ++j;
+    const std::size_t exponentStart = j;
+    long exponent = 0;
+    for (; j < text.size() && isDigit(text[j]); ++j)
+      exponent = std::min(exponent * 10 + (text[j] - '0'), 1000000L);
+    if (j > exponentStart) {
+      i = j;
+      number.exponent = negative ? -exponent : exponent;
+    }
   }
-  // Every digit right of the point, once the exponent has moved it, must be a zero.
-  const long point = static_cast<long>(pointAt) + exponent;
-  for (std::size_t d = 0; d < digits.size(); ++d) {
-    if (static_cast<long>(d) >= point && digits[d] != '0') return false;
+  number.length = i;
+  return number;
+}
+
+// Whether a number is whole, decided on its digits as typed, not on the rounded value:
+// 255.00000000000001 is not 255, and 2.55E2 is. Every digit right of the point, once the
+// exponent has moved it, must be a zero.
+bool isWholeNumber(const ScannedNumber& number) {
+  const long point = static_cast<long>(number.pointAt) + number.exponent;
+  for (std::size_t d = 0; d < number.digits.size(); ++d) {
+    if (static_cast<long>(d) >= point && number.digits[d] != '0') return false;
   }
   return true;
 }
@@ -100,8 +102,8 @@ NumberAnswer parseNumberAnswer(std::string_view line) {
     text = trimmed(text.substr(0, comma));
   }
   if (text.empty()) return {NumberAnswer::Kind::number, 0};
-  const std::size_t length = numberLength(text);
-  if (length == 0 || length != text.size()) return {};
+  const ScannedNumber scanned = scanNumber(text);
+  if (scanned.length == 0 || scanned.length != text.size()) return {};
   std::string number(text);
   for (char& c : number) {
     if (c == 'D' || c == 'd') c = 'E';
@@ -111,7 +113,7 @@ NumberAnswer parseNumberAnswer(std::string_view line) {
   if (std::isinf(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
     return {NumberAnswer::Kind::overflow, 0};
   }
-  return {NumberAnswer::Kind::number, value, isWholeNumber(text)};
+  return {NumberAnswer::Kind::number, value, isWholeNumber(scanned)};
 }
 
 }  // namespace questmoor

@@ -51,6 +51,15 @@ void Console::tabTo(int column) {
   while (screen_.column() < column) screen_.putCharacter(U' ');
 }
 
+void Console::blank(int firstRow, int lastRow, int column, std::optional<int> width) {
+  const int cells = width.value_or(screenColumns - column + 1);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    screen_.moveTo(row, column);
+    screen_.print(std::string(static_cast<std::size_t>(cells), ' '));
+  }
+  screen_.moveTo(firstRow, column);
+}
+
 std::optional<Key> Console::pollKey() {
   while (auto key = terminal_.readKey(screen_, false)) {
     if (!key->is(KeyName::ignored)) return key;

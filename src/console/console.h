@@ -41,6 +41,10 @@ class Console {
   void print(std::string_view text, LineEnd end = LineEnd::no);
   void printNumber(double value, LineEnd end = LineEnd::no);
   void tabTo(int column);
+  // Blanks rows firstRow to lastRow from column on, width cells each or to the row's end, and
+  // leaves the cursor at the first cell blanked: the room an editor or a question draws in, so
+  // nothing of what was there before shows through.
+  void blank(int firstRow, int lastRow, int column, std::optional<int> width = std::nullopt);
   void beep() { terminal_.bell(screen_); }
 
   // A pending key, or nothing at once. No screen sees a terminal report (KeyName::ignored).

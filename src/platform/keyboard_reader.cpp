@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 #include "common/failure.h"
 #include "console/escape_delay.h"

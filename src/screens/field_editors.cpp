@@ -14,13 +14,6 @@
 namespace questmoor {
 namespace {
 
-// Blank a row from a column to its end, so a question asked again shows no old answer.
-void clearRowFrom(Console& console, int row, int column) {
-  console.moveTo(row, column);
-  console.print(std::string(static_cast<std::size_t>(screenColumns - column + 1), ' '));
-  console.moveTo(row, column);
-}
-
 // Where each editor draws, as the sheet leaves room for it.
 constexpr int namePromptRow = 5;
 constexpr int namePromptColumn = 25;
@@ -38,14 +31,6 @@ constexpr int itemCursorColumn = 32;
 constexpr int itemLabelColumn = 34;
 constexpr int itemListLines = 9;
 
-// Blanks a block of rows from a column: the room an editor draws in.
-void clearArea(Console& console, int firstRow, int lastRow, int column, int width) {
-  for (int row = firstRow; row <= lastRow; ++row) {
-    console.moveTo(row, column);
-    console.print(std::string(static_cast<std::size_t>(width), ' '));
-  }
-}
-
 std::string askName(Console& console) {
   std::string answer;
   // A refused answer that wrapped onto the rows below is gone before the question is asked
@@ -55,7 +40,7 @@ std::string askName(Console& console) {
     console.restore(asked);
     console.moveTo(namePromptRow, namePromptColumn);
     console.print("New name, invalid char. will be replaced with space: ", LineEnd::yes);
-    clearRowFrom(console, namePromptRow + 1, nameAnswerColumn);
+    console.blank(namePromptRow + 1, namePromptRow + 1, nameAnswerColumn);  // no old answer
     const auto typed = console.readLine("");
     if (!typed) continue;  // cut at the cap: asked again
     answer = *typed;
@@ -84,7 +69,7 @@ std::uint32_t askNumber(Console& console, std::uint32_t below) {
   const ScreenModel asked = console.screen();
   for (;;) {
     console.restore(asked);
-    clearRowFrom(console, limitRow, limitColumn);
+    console.blank(limitRow, limitRow, limitColumn);
     console.print("Limit =");
     console.printNumber(limit - 1);
     const NumberAnswer typed = console.readNumber("");
@@ -97,7 +82,7 @@ std::uint32_t askNumber(Console& console, std::uint32_t below) {
 }
 
 std::uint32_t pickItem(Console& console) {
-  clearArea(console, itemListRow, itemAreaLastRow, itemAreaColumn, itemAreaWidth);
+  console.blank(itemListRow, itemAreaLastRow, itemAreaColumn, itemAreaWidth);
   const auto drawWindow = [&](const ListCursor& cursor) {
     for (int i = 0; i < itemListLines; ++i) {
       console.moveTo(itemListRow + i, itemLabelColumn);
@@ -105,7 +90,7 @@ std::uint32_t pickItem(Console& console) {
     }
   };
   const auto redrawWindow = [&](const ListCursor& cursor) {
-    clearArea(console, itemListRow, itemListRow + itemListLines - 1, itemAreaColumn, itemListWidth);
+    console.blank(itemListRow, itemListRow + itemListLines - 1, itemAreaColumn, itemListWidth);
     drawWindow(cursor);
   };
   ListCursor cursor(itemCount, itemListLines);

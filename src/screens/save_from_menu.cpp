@@ -12,14 +12,6 @@ constexpr int messageColumn = 15;
 
 constexpr std::string_view changedOnDiskText = "The file has changed on disk since it was loaded.";
 
-// The question's lines blanked, the menu above them left as it is.
-void eraseMessage(Console& console) {
-  for (const int row : {messageRow, messageRow + 1, messageRow + 2}) {
-    console.moveTo(row, messageColumn);
-    console.print(std::string(static_cast<std::size_t>(screenColumns - messageColumn + 1), ' '));
-  }
-}
-
 // Another program wrote the file since it was loaded (an emulator renames a new one over it):
 // the user decides. True to save over it.
 bool confirmSaveOverChangedFile(Console& console) {
@@ -38,6 +30,8 @@ bool confirmSaveOverChangedFile(Console& console) {
 void saveFromMenu(Editor& editor) {
   Console& console = editor.console;
   LoadedSaveState& saveState = *editor.saveState;
+  // The two spaces are meant: the confirmation reads as the game's players know it, so it is
+  // kept exactly and is no typo to fix.
   std::string outcome = "Save complete! press  buttons!";
   bool saved = false;
   try {
@@ -57,7 +51,8 @@ void saveFromMenu(Editor& editor) {
         editor.lastSaveFailed = true;
         return;
       }
-      eraseMessage(console);
+      // The question's lines go; the menu above them stays.
+      console.blank(messageRow, messageRow + 2, messageColumn);
       saveState.saveOverFileAtName(editor.session.partyForFile());
     }
     saved = true;

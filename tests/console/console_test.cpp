@@ -36,6 +36,28 @@ TEST(Console, PrintsWrapsAndScrolls) {
   EXPECT_EQ(c.row(1), "x?[2Jy") << "control characters never reach the terminal";
 }
 
+// Blanking takes exactly its block (to the row's end without a width) and leaves the cursor at
+// its first cell.
+TEST(Console, BlankTakesItsBlockAndNothingAround) {
+  ConsoleOn c;
+  const std::string full(80, 'x');
+  for (int row = 2; row <= 6; ++row) {
+    c.console.moveTo(row, 1);
+    c.console.print(full);
+  }
+  c.console.blank(3, 4, 10, 5);
+  c.console.blank(6, 6, 75);
+  EXPECT_EQ(c.row(2), full);
+  for (int row : {3, 4})
+    EXPECT_EQ(c.row(row), std::string(9, 'x') + "     " + std::string(66, 'x'));
+  EXPECT_EQ(c.row(5), full);
+  EXPECT_EQ(c.row(6), std::string(74, 'x')) << "to the row's end";
+  EXPECT_EQ(c.console.screen().row(), 6);
+  EXPECT_EQ(c.console.screen().column(), 75);
+  c.console.print("ab");
+  EXPECT_EQ(c.row(6), std::string(74, 'x') + "ab");
+}
+
 TEST(Console, NumberGoesToTheNextRowWhenItDoesNotFit) {
   ConsoleOn c;
   c.console.moveTo(3, 76);

@@ -29,8 +29,6 @@ class DescriptorInput : public InputChannel {
   void discardTypeahead() override;
   void restore() override;
 
-  const SignalGuard& signals() const { return signals_; }
-
  private:
   SignalGuard signals_;  // first in, last out: the handlers outlive the keyboard's settings
   int descriptor_;
