@@ -19,7 +19,7 @@ make_root() {
 }
 
 case_runs_in_an_empty_root() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "chroot needs root"
   check "the binary is statically linked" bash -c 'file "$0" | grep -qF "statically linked"' "$binary"
   check "it asks for no program loader" bash -c '! readelf -l "$0" | grep -qF "program interpreter"' "$binary"
   if [[ -z $emulator ]]; then
@@ -57,7 +57,7 @@ case_runs_in_an_empty_root() {
 # Where the system has a UTF-8 locale (here the build machine's C.UTF-8 copied in), the sun glyph
 # shows, as it does in the normal build.
 case_glyph_with_a_locale() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "chroot needs root"
   make_root
   mkdir -p root/usr/lib/locale
   cp -r /usr/lib/locale/C.utf8 root/usr/lib/locale/
@@ -85,7 +85,7 @@ case_glyph_with_a_missing_utf8_locale_named() {
 }
 
 case_no_terminal_description() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "chroot needs root"
   make_root
   rm -r root/usr/share/terminfo
   local message status

@@ -1,8 +1,11 @@
 // The system's failures as the program's message texts: the POSIX errno table and the Windows
-// error code table give the same text for the same failure.
+// error code table give the same text for the same failure, side by side.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/failure.h"
@@ -11,59 +14,59 @@
 namespace questmoor {
 namespace {
 
+// The same failure as POSIX and Windows report it, and the one text both give for it. A failure
+// one system has no name for stands alone on its side.
+TEST(FailureMessages, ErrnoAndWindowsCodesOfOneFailureGiveOneText) {
+  struct Case {
+    std::optional<int> errorNumber;
+    std::optional<std::uint32_t> windowsCode;  // as winerror.h numbers them
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {ENOENT, 2, "Path not found"},     // file not found
+      {ENOTDIR, 3, "Path not found"},    // path not found
+      {EACCES, 5, "Permission denied"},  // access denied
+      {EBADF, 6, "Permission denied"},   // invalid handle
+      {EROFS, 19, "Permission denied"},  // write protect
+      {EMFILE, 4, "Too many files"},     // too many open files
+      {ENFILE, std::nullopt, "Too many files"},
+      {ENOSPC, 112, "Disk full"},       // disk full
+      {std::nullopt, 39, "Disk full"},  // handle disk full
+      {EFBIG, std::nullopt, "Disk full"},
+      {EBUSY, 32, "Path/File access error"},    // sharing violation
+      {EAGAIN, 33, "Path/File access error"},   // lock violation
+      {EEXIST, 80, "Path/File access error"},   // file exists
+      {EISDIR, 267, "Path/File access error"},  // a folder where a file was meant
+      {ETXTBSY, std::nullopt, "Path/File access error"},
+      {ENAMETOOLONG, 206, "Bad file name"},    // file name exceeds range
+      {EILSEQ, 123, "Bad file name"},          // invalid name
+      {EINVAL, 87, "Bad file name"},           // invalid parameter
+      {ENOTCONN, 64, "Disk not ready"},        // network name deleted
+      {EBADMSG, 1392, "Disk-media error"},     // file corrupt
+      {EIO, 1117, "Device I/O error"},         // device I/O error
+      {ENOMEM, 8, "Device I/O error"},         // not enough memory
+      {ENXIO, 55, "Device unavailable"},       // device does not exist
+      {EOPNOTSUPP, 50, "Device unavailable"},  // not supported
+      {12345, 99999, "Device I/O error"},      // anything else
+// Linux's own names, which Windows' C runtime lacks (the rows run on Linux, codes and all).
 #ifndef _WIN32
-TEST(FailureMessages, ErrnoTableGivesTheNearestMessage) {
-  struct Case {
-    int errorNumber;
-    std::string_view text;
-  };
-  const Case cases[] = {
-      {ENOENT, "Path not found"},
-      {EACCES, "Permission denied"},
-      {EROFS, "Permission denied"},
-      {EMFILE, "Too many files"},
-      {ENFILE, "Too many files"},
-      {ENOSPC, "Disk full"},
-      {EDQUOT, "Disk full"},
-      {EFBIG, "Disk full"},
-      {EIO, "Device I/O error"},
-      {ENOMEDIUM, "Disk not ready"},
-      {ENXIO, "Device unavailable"},
-      {EISDIR, "Path/File access error"},
-      {ETXTBSY, "Path/File access error"},
-      {ENAMETOOLONG, "Bad file name"},
-      {EMEDIUMTYPE, "Disk-media error"},
-      {12345, "Device I/O error"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(messageForErrno(c.errorNumber), c.text) << c.errorNumber;
-}
+      {EDQUOT, 1295, "Disk full"},            // disk quota exceeded
+      {ENOMEDIUM, 21, "Disk not ready"},      // not ready
+      {EMEDIUMTYPE, 23, "Disk-media error"},  // CRC error
 #endif
-
-// The Windows codes (as winerror.h numbers them) of the failures a user meets, beside the texts
-// their errno counterparts give.
-TEST(FailureMessages, WindowsErrorCodesGiveTheSameTexts) {
-  struct Case {
-    std::uint32_t code;
-    std::string_view what;
-    std::string_view text;
   };
-  const Case cases[] = {
-      {2, "file not found", "Path not found"},
-      {3, "path not found", "Path not found"},
-      {5, "access denied", "Permission denied"},
-      {32, "sharing violation", "Path/File access error"},
-      {112, "disk full", "Disk full"},
-      {39, "handle disk full", "Disk full"},
-      {19, "write protect", "Permission denied"},
-      {21, "not ready", "Disk not ready"},
-      {1117, "device I/O error", "Device I/O error"},
-      {4, "too many open files", "Too many files"},
-      {123, "invalid name", "Bad file name"},
-      {206, "name too long", "Bad file name"},
-      {23, "CRC error", "Disk-media error"},
-      {99999, "anything else", "Device I/O error"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(messageForWindowsError(c.code), c.text) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text));
+#ifndef _WIN32  // Windows reports Windows codes only, so only POSIX has an errno table
+    if (c.errorNumber) {
+      EXPECT_EQ(messageForErrno(*c.errorNumber), c.text) << "errno " << *c.errorNumber;
+    }
+#endif
+    if (c.windowsCode) {
+      EXPECT_EQ(messageForWindowsError(*c.windowsCode), c.text)
+          << "Windows code " << *c.windowsCode;
+    }
+  }
 }
 
 }  // namespace

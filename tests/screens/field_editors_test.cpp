@@ -82,17 +82,18 @@ TEST(NameEditor, EmptyAnswerIsAskedAgainAndShortNamesArePadded) {
 TEST(NumberEditor, LimitsByRowAndRefusals) {
   struct Case {
     int row;
+    Field field;  // what the row edits
     std::string limitText;
     std::vector<std::string> refused;
     std::string accepted;
     std::uint32_t value;
   };
   const Case cases[] = {
-      {4, "Limit = 255 ?", {"256", "-1", "2.5", "255.00000000000001"}, "255", 255},
-      {8, "Limit = 255 ?", {"1000"}, "0", 0},
-      {9, "Limit = 999 ?", {"1000"}, "999", 999},
-      {12, "Limit = 999 ?", {"65535"}, "998", 998},
-      {13, "Limit = 9999999 ?", {"10000000"}, "9999999", 9999999},
+      {4, Field::strength, "Limit = 255 ?", {"256", "-1", "2.5", "255.00000000000001"}, "255", 255},
+      {8, Field::vitality, "Limit = 255 ?", {"1000"}, "0", 0},
+      {9, Field::currentHp, "Limit = 999 ?", {"1000"}, "999", 999},
+      {12, Field::maximumMp, "Limit = 999 ?", {"65535"}, "998", 998},
+      {13, Field::experience, "Limit = 9999999 ?", {"10000000"}, "9999999", 9999999},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(&c - cases));
@@ -106,21 +107,7 @@ TEST(NumberEditor, LimitsByRowAndRefusals) {
     h.run();
     EXPECT_EQ(textAt(h.frame(prompt), 6, 38), c.limitText);
     EXPECT_EQ(textAt(h.frame(last), 6, 38), c.limitText) << "asked again at the same place";
-    const Field field = [&] {
-      switch (c.row) {
-        case 4:
-          return Field::strength;
-        case 8:
-          return Field::vitality;
-        case 9:
-          return Field::currentHp;
-        case 12:
-          return Field::maximumMp;
-        default:
-          return Field::experience;
-      }
-    }();
-    EXPECT_EQ(FieldRef::member(7, field).read(h.editor.session.party()), FieldValue{c.value})
+    EXPECT_EQ(FieldRef::member(7, c.field).read(h.editor.session.party()), FieldValue{c.value})
         << "row " << c.row;
   }
 }

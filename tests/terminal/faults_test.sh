@@ -11,7 +11,7 @@ if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --cle
 # --- saving fails: the message in place of the confirmation, edits kept --------------------------
 # A disk with no room left and a save file shorter than the last field: the save must lengthen it.
 case_full_disk() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: mounting needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "mounting needs root"
   mkdir disk
   mount -t tmpfs -o size=64k tmpfs disk
   make_fixture game.sav
@@ -35,10 +35,10 @@ case_devices_refused_at_load() {
   mkfifo pipe
   local name
   for name in /dev/null /dev/zero /dev/full pipe; do
-    run_keys "1$name"$'\r'"24"
+    pipe_keys 1 "$name" Enter 2 4
     check "$name typed at the prompt: Device unavailable on the screen and on standard error, 255" \
       bash -c 'grep -qxF "Device unavailable" out.txt && grep -qxF "questmoor-edit: $0: Device unavailable" err.txt && test "$1" -eq 255' "$name" "$status"
-    run_keys_to "24" "$name"
+    pipe_keys -a "$name" 2 4
     check "$name on the command line: the same line on standard error, 255" \
       bash -c 'test "$(cat err.txt)" = "questmoor-edit: $0: Device unavailable" && test "$1" -eq 255' "$name" "$status"
   done
@@ -49,7 +49,7 @@ case_read_only_file() {
   make_fixture locked.sav
   cp locked.sav original.sav
   chmod 444 locked.sav
-  run_keys "1locked.sav"$'\r'"3"$'\r'"${down}"$'\r'"5"$'\r'"${esc}${esc}24" "${as_user[@]}"
+  pipe_keys -t "${as_user[*]}" 1 locked.sav Enter 3 Enter Down Enter 5 Enter Esc Esc 2 4
   check "a read-only file loads and refuses the save" grep -qxF "questmoor-edit: locked.sav: Permission denied" err.txt
   check "the read-only file is unchanged" cmp -s locked.sav original.sav
   check "Exit after the failed save ends with 74" test "$status" -eq 74
@@ -82,7 +82,7 @@ case_read_only_file_saved_after_chmod() {
 # A file with a hole under the fields, on a disk with no room: the save fails before any field
 # changes, in the low block and the high block alike.
 case_sparse_file_on_a_full_disk() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: mounting needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "mounting needs root"
   mkdir disk
   mount -t tmpfs -o size=64k tmpfs disk
   truncate -s 10174 disk/game.sav
@@ -92,11 +92,11 @@ case_sparse_file_on_a_full_disk() {
   local keys="1disk/game.sav"$'\r'"3"
   keys+=$'\r'"${down}"$'\r'"7"$'\r'"${esc}"
   keys+="$(printf "${down}%.0s" 1 2 3 4)"$'\r'"${down}"$'\r'"9"$'\r'"${esc}${esc}"
-  run_keys "${keys}24"
+  pipe_keys "${keys}24"
   check "the save reports Disk full" grep -qxF "questmoor-edit: disk/game.sav: Disk full" err.txt
   check "no field of the sparse file changed" cmp -s disk/game.sav original.sav
   rm disk/filler
-  run_keys "${keys}2x4"
+  pipe_keys "${keys}2x4"
   check "with room again the same edits save" \
     bash -c 'test "$(xxd -s 230 -l 1 -p disk/game.sav)$(xxd -s 9988 -l 1 -p disk/game.sav)" = 0907 && test "$0" -eq 0' "$status"
 }
@@ -137,8 +137,10 @@ case_file_renamed_over_asks_first() {
   check "and what Y keeps" grep -qxF "              Fields you did not change keep the file's new values." <<<"$(screen_text)"
   check "nothing was written before the answer" cmp game.sav theirs.sav
   keys n
-  wait_for "4 Exit"
-  check "any other key goes back: nothing written" cmp game.sav theirs.sav
+  # The question goes in the frame that shows what n did: the menu, or a save's outcome.
+  wait_gone "has changed on disk"
+  check "any other key goes back: nothing written" \
+    bash -c 'cmp game.sav theirs.sav && ! grep -qF "Save complete" <<<"$0"' "$(screen_text)"
   keys 2
   wait_for "has changed on disk"
   keys Y
@@ -151,8 +153,8 @@ case_file_renamed_over_asks_first() {
   wait_for "Item Slot 8"
   check "the sheet of the member left alone shows the emulator's agility" grep -qF "Agility     : 65" <<<"$(screen_text)"
   keys Escape Escape 2
-  wait_for "Save complete! press  buttons!"
-  check "from then on that file saves with no question" bash -c '! grep -qF "has changed" <<<"$0"' "$(screen_text)"
+  check "from then on that file saves with no question" wait_for "Save complete! press  buttons!"
+  check "and no question was on the way" bash -c '! grep -qF "has changed" <<<"$0"' "$(screen_text)"
 }
 
 case_file_changed_in_place_asks_first() {
@@ -201,12 +203,12 @@ case_names_that_cannot_be_opened() {
               "$(printf 'a%.0s' $(seq 300)).sav:Bad file name"; do
     name=${case%%:*}
     text=${case#*:}
-    run_keys "1$name"$'\r'
+    pipe_keys 1 "$name" Enter
     check "opening '${name:0:20}' reports $text and ends with 255" bash -c 'grep -qxF "$0" out.txt && test "$1" -eq 255' "$text" "$status"
   done
   check "a missing folder is not created" test ! -e nowhere
   check "a name with a byte that is no character creates nothing" bash -c '! ls | grep -q "^caf"'
-  run_keys "1caf"$'\xff'"e.sav"$'\r'
+  pipe_keys 1 "caf"$'\xff'"e.sav" Enter
   check "and its reason is on standard error, without the name that was not typed" \
     grep -qxF "questmoor-edit: Bad file name" err.txt
   check "the folder given as the name is left as it was" test -z "$(ls -A folder)"
@@ -219,10 +221,10 @@ case_long_name_never_cut() {
   while ((${#deep} < 3999)); do deep+="/d"; done
   mkdir -p "$deep"
   (cd "$deep" && make_fixture x.sav && make_fixture x.sav.bak && cp x.sav "$work/original.sav")
-  run_keys "1$deep/x.sav.bak"$'\r'"3"$'\r'"${down}"$'\r'"42"$'\r'"${esc}${esc}2x4"
+  pipe_keys 1 "$deep/x.sav.bak" Enter 3 Enter Down Enter 42 Enter Esc Esc 2 x 4
   check "a name of ${#deep}+ bytes opens the file it names" \
     bash -c 'cd "$0" && test "$(xxd -s 9988 -l 1 -p x.sav.bak)" = 2a && cmp -s x.sav "$1/original.sav"' "$deep" "$work"
-  run_keys "1$deep/$(printf 'x%.0s' $(seq 120)).sav"$'\r'"24"
+  pipe_keys 1 "$deep/$(printf 'x%.0s' $(seq 120)).sav" Enter 2 4
   check "a name past 4096 bytes is Bad file name, status 255" \
     bash -c 'grep -qxF "Bad file name" out.txt && test "$0" -eq 255' "$status"
   check "and nothing is created for it" test "$(ls "$deep" | wc -l)" -eq 2
@@ -238,7 +240,7 @@ case_keys_running_out() {
     keys=${case%%:*}
     where=${case#*:}
     start=$(date +%s%N)
-    run_keys "$keys"
+    pipe_keys "$keys"
     elapsed=$((($(date +%s%N) - start) / 1000000))
     # Only a hang fails here; how quickly is a budget of bench/run.
     check "keys running out in $where: Input past end of file, 255, no hang (${elapsed} ms)" \
@@ -300,7 +302,7 @@ case_signal_ends_a_waiting_editor_at_once() {
   "$binary" <keys.fifo >out.txt 2>&1 &
   local pid=$! status
   exec 7>keys.fifo
-  sleep 0.3
+  waiting_for_keys "$pid"  # a signal before its handlers are set would end it just the same
   start=$(date +%s%N)
   kill -TERM "$pid"
   set +e
@@ -320,9 +322,13 @@ case_redirected_run_restores_the_keyboard() {
   keys "sh -c '$binary > out.txt'" Enter
   local pid="" deadline=$((SECONDS + 5))
   while [[ -z $pid ]] && ((SECONDS < deadline)); do pid=$(editor_pid); sleep 0.02; done
-  sleep 0.3  # the editor has taken the keyboard's modes by now
+  # Killed before it set the keyboard's modes, the editor would leave them as they were anyway.
+  waiting_for_keys "$pid"
+  check "the editor had taken the keyboard (echo and icanon off)" \
+    bash -c 'stty -F "$0" -a | grep -qE -- "-icanon" && stty -F "$0" -a | grep -qE -- "-echo "' "$(pane '#{pane_tty}')"
   kill -TERM "$pid"
-  sleep 0.3
+  deadline=$((SECONDS + 5))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.02; done
   keys "stty -a | tr ' ' '\\n' | grep -E '^-?(echo|icanon)\$' | tr '\\n' ' '; echo MODES-\$((6 * 7))" Enter
   wait_for "MODES-42"
   local modes
@@ -368,8 +374,12 @@ case_ignored_signals_stay_ignored() {
   start_editor_as "perl -e '\$SIG{INT} = \$SIG{HUP} = \"IGNORE\"; exec @ARGV'"
   kill -INT "$(editor_pid)"
   kill -HUP "$(editor_pid)"
-  sleep 0.3
-  check "SIGINT and SIGHUP inherited as ignored leave the editor running" grep -qF "4 Exit" <<<"$(screen_text)"
+  # Pending before the key is read, a signal that counted would end the editor before the help.
+  keys F1
+  check "SIGINT and SIGHUP inherited as ignored leave the editor running" \
+    wait_for "Keys of the Questmoor Savestate Editor"
+  keys x
+  wait_gone "Keys of the Questmoor Savestate Editor"
   keys 4
   check "and it ends normally" wait_for "EXIT=0"
 }
@@ -398,9 +408,9 @@ case_terminal_too_small() {
   tm resize-window -t ed -x 80 -y 25
   wait_for "4 Exit"
   check "menu redrawn after the resize" grep -qF "Questmoor Savestate Editor" <<<"$(screen_text)"
-  check "a key typed while too small was not acted on" bash -c '! grep -qF "Load what" <<<"$0"' "$(screen_text)"
+  # Had the 1 been kept for after the resize, this 4 would be typed at the load prompt.
   keys 4
-  wait_for "EXIT=0"
+  check "a key typed while too small was not acted on: the 4 after it is Exit" wait_for "EXIT=0"
   check "the file is untouched after the resizes" cmp -s game.sav original.sav
 }
 

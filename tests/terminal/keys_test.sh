@@ -98,7 +98,7 @@ case_long_string_at_a_terminal() {
 
 case_long_string_piped() {
   make_fixture game.sav
-  run_keys "1game.sav"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}${long_title}2x4"
+  pipe_keys 1 game.sav Enter 3 Enter Down Enter 77 Enter Esc Esc "$long_title" 2 x 4
   check "piped, after an OSC of 4200 4s the 2 saves: strength 77, status 0 (got $status)" \
     bash -c 'test "$0" = 4d && test "$1" -eq 0' "$(strength_byte)" "$status"
 }
@@ -106,11 +106,11 @@ case_long_string_piped() {
 # --- a 0 byte (Ctrl-@, Ctrl-Space) is one key that does nothing, and hides no key after it -------
 case_zero_byte_before_a_key_piped() {
   make_fixture game.sav
-  run_keys_to '3\r\000\033[B\r42\r\033\0332x4' -- game.sav
+  pipe_keys -a -- -a game.sav 3 Enter NUL Down Enter 42 Enter Esc Esc 2 x 4
   check "a 0 before Down: the Down counts, strength 42 is saved (status $status)" \
     bash -c 'test "$0" = 2a && test "$1" -eq 0' "$(strength_byte)" "$status"
   make_fixture game.sav
-  run_keys_to '3\r\000P\r42\r\033\0332x4' -- game.sav
+  pipe_keys -a -- -a game.sav 3 Enter NUL P Enter 42 Enter Esc Esc 2 x 4
   check "0 and P, the PC's Down as the README lists it, still move down" test "$(strength_byte)" = 2a
 }
 

@@ -296,10 +296,11 @@ case_missing_utf8_locale_falls_back_to_c_utf8() {
 # Another program left the terminal non-blocking: the editor waits for keys, it does not end.
 case_non_blocking_terminal_is_waited_on() {
   start_editor_as "perl -e 'use Fcntl; fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV'"
-  sleep 0.5
-  check "still at the menu half a second later" grep -qF "4 Exit" <<<"$(screen_text)"
-  keys 3
-  sleep 0.2
+  # Ended by a read that found no key yet, the editor would not show the help for this key.
+  keys F1
+  check "it waits and takes the next key: F1 shows the help" wait_for "Keys of the Questmoor Savestate Editor"
+  keys x
+  wait_gone "Keys of the Questmoor Savestate Editor"
   keys 4
   check "and the keys still count: Exit gives 0" wait_for "EXIT=0"
 }
@@ -315,10 +316,13 @@ case_terminal_reports_are_not_keys() {
     # shellcheck disable=SC2086
     tm send-keys -t ed -H $report
   done
-  keys 3
-  sleep 0.3
+  # A key after them with an effect to see: had a 4 inside a report been taken, the run would
+  # have ended before it.
+  keys F1
   check "after mouse reports and strings holding 4s the editor still runs" \
-    bash -c '! grep -qF "EXIT=" <<<"$0" && grep -qF "4 Exit" <<<"$0"' "$(screen_text)"
+    wait_for "Keys of the Questmoor Savestate Editor"
+  keys x
+  wait_gone "Keys of the Questmoor Savestate Editor"
   keys 4
   check "the 4 typed after them ends it" wait_for "EXIT=0"
 }

@@ -7,7 +7,7 @@ source "$(dirname "$0")/terminal_helpers.sh"
 case_exit_screen_as_text() {
   make_fixture game.sav
   cp game.sav original.sav
-  run_keys "1game.sav"$'\r'"3${down}${esc}4"
+  pipe_keys 1 game.sav Enter 3 Down Esc 4
   {
     for _ in $(seq 9); do echo; done
     echo "              goodbye"
@@ -45,17 +45,20 @@ case_road_of_one_edit() {
 # code 9.
 case_page_keys_spellings() {
   make_fixture game.sav
-  local to_item='3\r\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\033[B\r'
-  local ends=('\033[F' '\033[4~' '\033OF' '\000O') homes=('\033[H' '\033[1~' '\033OH' '\000G')
-  local pagedowns=('\033[6~' '\033[6~' '\000Q' '\000Q') i
+  local to_item
+  to_item=(3 Enter $(repeat 12 Down) Enter)
+  # Each spelling as key words (a zero byte and a letter is how a PC console sends them).
+  local ends=($'\e[F' $'\e[4~' $'\eOF' "NUL O") homes=($'\e[H' $'\e[1~' $'\eOH' "NUL G")
+  local pagedowns=($'\e[6~' $'\e[6~' "NUL Q" "NUL Q") i
   for i in 0 1 2 3; do
     cp game.sav try.sav
-    run_keys_to "${to_item}${ends[$i]}\r\r${homes[$i]}${pagedowns[$i]}\r\033\0332x4" try.sav
+    # shellcheck disable=SC2086
+    pipe_keys -a try.sav "${to_item[@]}" ${ends[$i]} Enter Enter ${homes[$i]} ${pagedowns[$i]} Enter Esc Esc 2 x 4
     check "spelling $i: End, Home and PageDown reach codes 255, 0 and 9" \
       bash -c 'test "$(xxd -s 10108 -l 1 -p try.sav)" = 09 && test "$0" -eq 0' "$status"
   done
   cp game.sav try.sav
-  run_keys_to "${to_item}\000Q\033[5~\000I\000Q\000Q\r\033\0332x4" try.sav
+  pipe_keys -a try.sav "${to_item[@]}" NUL Q PgUp NUL I NUL Q NUL Q Enter Esc Esc 2 x 4
   check "PageDown, PageUp, PageUp at the top, PageDown twice: code 18" \
     test "$(xxd -s 10108 -l 1 -p try.sav)" = 12
 }
@@ -78,13 +81,13 @@ case_arguments() {
   set -e
   check "two files end with status 2" test "$status" -eq 2
   check "two files are named" grep -qF "more than one file" err.txt
-  run_keys_to '3\033[B\r\033[B\r42\r\033\0332x4' -- game.sav
+  pipe_keys -a -- -a game.sav 3 Down Enter Down Enter 42 Enter Esc Esc 2 x 4
   check "FILE loads at once: Edit works without a load, and the save lands" \
     bash -c 'test "$(xxd -s 9989 -l 1 -p game.sav)" = 2a && test "$0" -eq 0' "$status"
-  run_keys_to "1" game.sav
+  pipe_keys -a game.sav 1
   check "after FILE, Load is greyed: 1 only rings, keys run out" grep -q "^Input past end of file" out.txt
   make_fixture ./-dash.sav
-  run_keys_to '3\033\0334' -- -dash.sav
+  pipe_keys -a -- -a -dash.sav 3 Esc Esc 4
   check "after --, a name starting with - is a file: it loads" \
     bash -c 'grep -qF "goodbye" out.txt && test "$0" -eq 0' "$status"
 }
@@ -100,18 +103,18 @@ case_file_argument_failures() {
               "dangling.sav|questmoor-edit: dangling.sav: No such file or directory|66" \
               "folder|questmoor-edit: folder: Path/File access error|255"; do
     IFS='|' read -r name line code <<<"$case"
-    run_keys_to "" "$name"
+    pipe_keys -a "$name"
     check "FILE $name: '$line', status $code" \
       bash -c 'test "$(cat err.txt)" = "$0" && test "$1" -eq "$2"' "$line" "$status" "$code"
   done
   check "nothing is created for a missing FILE" bash -c 'test ! -e missing.sav && test ! -e nowhere'
   check "nor where a link to nothing points" test ! -e gone.sav
-  run_keys "1folder"$'\r'
+  pipe_keys 1 folder Enter
   check "a name typed at the prompt that cannot be opened is on standard error when redirected" \
     grep -qxF "questmoor-edit: folder: Path/File access error" err.txt
-  run_keys "1typed.sav"$'\r'"4"
+  pipe_keys 1 typed.sav Enter 4
   check "a missing name typed at the prompt is still created" test -e typed.sav
-  run_keys "1"$'\r'
+  pipe_keys 1 Enter
   check "an empty name's reason is on standard error without an empty name before it" \
     bash -c 'test "$(cat err.txt)" = "questmoor-edit: Bad file name or number" && test "$0" -eq 255' "$status"
 }
@@ -123,12 +126,12 @@ case_failed_save_seen_by_scripts() {
   if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
   make_fixture locked.sav
   chmod 444 locked.sav
-  run_keys "1locked.sav"$'\r'"24" "${as_user[@]}"
+  pipe_keys -t "${as_user[*]}" 1 locked.sav Enter 2 4
   check "the failure is on standard error, naming the file" grep -qxF "questmoor-edit: locked.sav: Permission denied" err.txt
   check "the 4 after it is taken as Exit, not as the acknowledgement" test "$status" -eq 74
   check "the last screen is the goodbye" grep -qF "goodbye" out.txt
   make_fixture game.sav
-  run_keys "1game.sav"$'\r'"2x4"
+  pipe_keys 1 game.sav Enter 2 x 4
   check "a save that went through ends with 0" bash -c 'test "$0" -eq 0 && ! test -s err.txt' "$status"
 }
 
@@ -169,7 +172,7 @@ sys.exit(subprocess.run(sys.argv[1:], stdout=writer).returncode % 256)' "$binary
 # Keys that run out in the member list: the report on a row of its own, under the list.
 case_report_under_the_member_list() {
   make_fixture game.sav
-  run_keys "1game.sav"$'\r'"3"
+  pipe_keys 1 game.sav Enter 3
   check "Input past end of file, a row by itself, status 255" \
     bash -c 'grep -qxF "Input past end of file" out.txt && test "$0" -eq 255' "$status"
   check "every member's row is left as it was" \
@@ -205,10 +208,10 @@ case_erased_paste_shows_what_is_opened() {
   local paste erase
   paste=$(printf 'a%.0s' $(seq 2100))
   erase=$(printf '\177%.0s' $(seq 2090))
-  run_keys "1${paste}${erase}demo.sav"
+  pipe_keys "1${paste}${erase}demo.sav"
   check "keys out at the prompt: it shows the 10 a's still held before demo.sav" \
     grep -qxF "Load what file? aaaaaaaaaademo.sav" out.txt
-  run_keys "1${paste}${erase}demo.sav"$'\r'"4"
+  pipe_keys "1${paste}${erase}demo.sav" Enter 4
   check "and that is the file Enter opens" \
     bash -c 'test -e aaaaaaaaaademo.sav && test ! -e demo.sav && test "$0" -eq 0' "$status"
 }
@@ -216,7 +219,7 @@ case_erased_paste_shows_what_is_opened() {
 # Names with controls that reorder or hide text are listed with '?' in their place.
 case_invisible_controls_in_the_listing() {
   touch "$(printf 'a\u202eb.sav')" "$(printf 'c\u2067d.sav')" "$(printf '\u200bz.sav')"
-  LANG=C.UTF-8 run_keys "1"
+  LANG=C.UTF-8 pipe_keys 1
   check "no right-to-left override, isolate or zero-width space reaches the screen" \
     bash -c '! LC_ALL=C grep -qP "\xe2\x80[\x8b-\x8f\xaa-\xae]|\xe2\x81[\xa6-\xa9]" out.txt'
   check "each shows as '?' in the listing's cells" \
@@ -229,7 +232,7 @@ case_demo_save() {
   local examples=$script_dir/../../examples
   bash "$examples/make_demo.sh" demo.sav
   check "examples/demo.sav is exactly what examples/make_demo.sh makes" cmp demo.sav "$examples/demo.sav"
-  run_keys_to '3' demo.sav
+  pipe_keys -a demo.sav 3
   check "it loads with twelve named members" \
     bash -c 'grep -qF "1 Taddeo" out.txt && grep -qF " 12 Zara" out.txt'
 }

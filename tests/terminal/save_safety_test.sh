@@ -53,7 +53,7 @@ case_closed_output() {
 
 # The failure line of a save that fails on a full disk lands where standard error is.
 case_closed_error() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: mounting needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "mounting needs root"
   mkdir disk
   mount -t tmpfs -o size=64k tmpfs disk
   keys_in_the_file
@@ -74,14 +74,14 @@ case_closed_error() {
 case_disk_that_keeps_no_write() {
   mount_faulty forget
   cp source/game.sav original.sav
-  run_keys_to "${strength77}24" disk/game.sav
+  pipe_keys -a disk/game.sav 3 Enter Down Enter 77 Enter Esc Esc 2 4
   check "a disk that keeps nothing fails the save: Device I/O error" \
     grep -qxF "questmoor-edit: disk/game.sav: Device I/O error" err.txt
   check "and never claims it" bash -c '! grep -qF "Save complete" out.txt'
   check "Exit after it ends with 74" test "$status" -eq 74
   check "the file keeps its old bytes" cmp disk/game.sav original.sav
   # The same run ends on the sheet instead: the edit is still there.
-  run_keys_to "${strength77}23\r\033[B" disk/game.sav
+  pipe_keys -a disk/game.sav 3 Enter Down Enter 77 Enter Esc Esc 2 3 Enter Down
   check "after the failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
 }
 
@@ -89,8 +89,7 @@ case_disk_that_keeps_no_write() {
 # last page drop, and the kernel asked how much of the file it caches.
 case_pages_dropped_before_the_read_back() {
   if [[ ${QUESTMOOR_PORTABLE_BUILD:-0} == 1 ]]; then
-    echo "skipped: a portable build has no call to drop cached pages; it reads back through a second descriptor"
-    return 0
+    skip "a portable build has no call to drop cached pages; it reads back through a second descriptor"
   fi
   make_fixture game.sav
   check "before the save the whole fixture is cached" test "$(fincore --raw -n -o PAGES game.sav)" -gt 0

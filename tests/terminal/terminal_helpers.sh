@@ -5,6 +5,7 @@
 # A test script defines one function case_NAME per behaviour and ends with run_cases "$@":
 #   SCRIPT --list               the names of its cases, one a line
 #   SCRIPT --case NAME BINARY   runs that case on the binary, in a scratch folder of its own
+# A case that cannot run here calls skip, which ctest reports as a skip (status 77), not a pass.
 set -euo pipefail
 # The folder of the test scripts, found before a case moves to its scratch folder.
 script_dir=$(cd "$(dirname "$0")" && pwd)
@@ -110,6 +111,7 @@ editor_pid() {
 }
 
 # wait_for TEXT [SECONDS]: until the screen shows TEXT (a fixed string) or the deadline passes.
+# A TEXT that is on the screen already proves nothing about the key just sent: wait_gone first.
 wait_for() {
   local text=$1 deadline=$((SECONDS + ${2:-5}))
   while ((SECONDS < deadline)); do
@@ -119,6 +121,41 @@ wait_for() {
   echo "  timed out waiting for: $text" >&2
   screen_text | sed 's/^/  | /' >&2
   return 1
+}
+
+# wait_gone TEXT [SECONDS]: until the screen no longer shows TEXT. The barrier between a key that
+# takes a text away and the key that must bring it anew: the editor draws a frame only when it
+# waits for a key and skips the frames of keys typed ahead, so "x 2" sent together may never show
+# the screen between them, and a wait for the text after them would find the old one.
+#   keys x; wait_gone "Save complete"; keys 2; wait_for "Save complete"
+wait_gone() {
+  local text=$1 deadline=$((SECONDS + ${2:-5}))
+  while ((SECONDS < deadline)); do
+    screen_text | grep -qF -- "$text" || return 0
+    sleep 0.02
+  done
+  echo "  timed out waiting for this to go: $text" >&2
+  screen_text | sed 's/^/  | /' >&2
+  return 1
+}
+
+# waiting_for_keys PID [SECONDS]: until the process sleeps in its wait for input (ppoll, or
+# pselect in a portable build), so every key sent before was read (a lone Esc may still be held
+# for its short delay) and the keyboard's modes are set. For runs with no screen to watch.
+waiting_for_keys() {
+  local pid=$1 deadline=$((SECONDS + ${2:-5}))
+  while ((SECONDS < deadline)); do
+    grep -qE 'poll|select' "/proc/$pid/wchan" 2>/dev/null && return 0
+    sleep 0.02
+  done
+  echo "  timed out waiting for process $pid to wait for keys" >&2
+  return 1
+}
+
+# skip REASON: the case cannot run here; ctest shows it as skipped (SKIP_RETURN_CODE 77).
+skip() {
+  echo "skipped: $1"
+  exit 77
 }
 
 check() {  # check NAME COMMAND...: one named assertion
@@ -138,16 +175,18 @@ finish() {
   ((failures == 0))
 }
 
-# Keys as piped bytes, for run_keys.
+# Keys as bytes, for a word of pipe_keys that holds several.
 esc=$'\e'
 down=$'\e[B'
 
 # key_bytes KEY...: the bytes a terminal sends for keys by name (Enter, Esc, Up, Down, Left,
-# Right, Home, End, PgUp, PgDn, BSpace, F1); any other word is typed as it is.
+# Right, Home, End, PgUp, PgDn, BSpace, F1, and NUL for a zero byte, which no shell word can
+# hold); any other word is typed as it is, bytes and all.
 key_bytes() {
   local word
   for word in "$@"; do
     case $word in
+      NUL) printf '\0' ;;
       Enter) printf '\r' ;;
       Esc) printf '\033' ;;
       Up) printf '\033[A' ;;
@@ -168,37 +207,25 @@ key_bytes() {
 # repeat N KEY: the key N times, as words for key_bytes.
 repeat() { local i; for ((i = 0; i < $1; i++)); do printf '%s\n' "$2"; done; }
 
-# pipe_keys KEY...: the editor on those keys (by name, see key_bytes), piped in, in the current
-# folder, with $editor_arguments; as run_keys, its screen goes to out.txt, its errors to err.txt
-# and its exit status to $status.
+# pipe_keys [-a ARGUMENT]... [-t COMMAND] KEY...: the editor on those keys (by name or as bytes,
+# see key_bytes), piped in, in the current folder; started with each ARGUMENT given by -a (then
+# $editor_arguments), and through COMMAND with -t (a command line split at blanks: setpriv ...).
+# Its screen goes to out.txt, its errors to err.txt and its exit status to $status.
 #   pipe_keys 1 game.sav Enter 3 Enter Down Enter 99 Enter Esc Esc 2 x 4
+#   pipe_keys -a -- -a -dash.sav 3 Esc Esc 4
+#   pipe_keys -t "setpriv --reuid=65534 --regid=65534 --clear-groups" -a locked.sav 2 4
 pipe_keys() {
+  local arguments=() through=()
+  while (($# > 0)); do
+    case $1 in
+      -a) arguments+=("$2"); shift 2 ;;
+      -t) read -ra through <<<"$2"; shift 2 ;;
+      *) break ;;
+    esac
+  done
   set +e
   # shellcheck disable=SC2086
-  key_bytes "$@" | "$binary" $editor_arguments >out.txt 2>err.txt
-  status=$?
-  set -e
-}
-
-# run_keys KEYS [COMMAND...]: the editor on piped keys, in the current folder; its screen goes to
-# out.txt, its errors to err.txt and its exit status to $status.
-run_keys() {
-  local keys=$1
-  shift
-  set +e
-  printf '%s' "$keys" | "$@" "$binary" >out.txt 2>err.txt
-  status=$?
-  set -e
-}
-
-# run_keys_to FORMAT ARGUMENTS...: the same with arguments for the editor, and the keys as a
-# printf format, so that a key can hold a zero byte (\000).
-run_keys_to() {
-  local keys=$1
-  shift
-  set +e
-  # shellcheck disable=SC2059
-  printf "$keys" | "$binary" "$@" >out.txt 2>err.txt
+  key_bytes "$@" | "${through[@]}" "$binary" "${arguments[@]}" $editor_arguments >out.txt 2>err.txt
   status=$?
   set -e
 }

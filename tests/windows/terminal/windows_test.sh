@@ -128,11 +128,13 @@ case_piped_keys_match_the_linux_program() {
 case_console_smaller_than_80x24() {
   start_windows_sized 60 20
   check "a console of 60x20 gets the size message" wait_for "Please make the terminal at least 80x24; it is 60x20 now." 30
+  # The key after the 4 ends the run either way: with 0 had the 4 been taken as Exit, with 130
+  # as Ctrl-C when it was not.
   keys 4
-  sleep 0.5
-  check "a key typed while too small is not acted on" bash -c '! grep -qF "EXIT=" <<<"$0"' "$(screen_text)"
   keys C-c
-  check "Ctrl-C still ends it, with 130" wait_for "EXIT=130" 10
+  wait_for "EXIT=" 10
+  check "a key typed while too small is not acted on: Ctrl-C after it ends the run, with 130" \
+    grep -qF "EXIT=130" <<<"$(screen_text)"
 }
 
 # At 40x10 the size message is wrapped to the window, every word of it shown.
@@ -255,7 +257,7 @@ case_ctrl_c_at_the_prompt() {
   start_windows
   key 1 "Load what file?"
   keys game
-  sleep 0.3
+  wait_for "? game"
   keys C-c
   check "Ctrl-C ends the program with 130" wait_for "EXIT=130" 10
   check "the editor's screen is gone from the console" bash -c '! grep -qF "Load what file?" <<<"$0"' "$(screen_text)"
@@ -265,7 +267,7 @@ case_ctrl_c_at_the_prompt() {
 # A Windows program renames a new state over the loaded file, then writes it with a share mode of
 # 0, while the editor is at the member list: both succeed, and the next save asks first.
 case_another_program_renames_and_writes() {
-  [[ -n $rival ]] || { echo "skipped: no file_rival.exe given"; return 0; }
+  [[ -n $rival ]] || skip "no file_rival.exe given"
   make_fixture game.sav
   start_windows
   load_game_in_wine
