@@ -56,6 +56,7 @@ constexpr std::string_view helpText =
     "  1    the terminal cannot be used\n"
     "  2    an unknown option, or more than one file\n"
     "  66   FILE does not exist (or is a link to nothing)\n"
+    "  70   an internal error of the editor's own (please report it)\n"
     "  74   Exit chosen while the last save asked for did not write the file (it\n"
     "       failed, was declined at the question, or was refused with keys piped in),\n"
     "       or the last screen could not be written to standard output (a full disk,\n"

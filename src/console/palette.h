@@ -15,15 +15,15 @@ enum class Colour : std::uint8_t {
   red,
   magenta,
   brown,
-  lightGrey,
-  darkGrey,   // what cannot be chosen now
-  lightBlue,  // the title; the credit at the goodbye
+  lightGrey,  // a cell nothing was drawn in; the too-small message
+  darkGrey,   // what cannot be chosen now; the help's "Press any key to go back."
+  lightBlue,  // the titles; the credit at the goodbye
   lightGreen,
   lightCyan,
   lightRed,
   lightMagenta,
   yellow,       // the credit on the menu; headings
-  brightWhite,  // everything else
+  brightWhite,  // the rest of what the screens draw
 };
 
 inline constexpr std::size_t paletteSize = 16;
@@ -32,7 +32,8 @@ inline constexpr std::size_t paletteSize = 16;
 constexpr std::size_t paletteIndex(Colour colour) {
   return static_cast<std::size_t>(colour);
 }
-// The bright half of the palette (8-15), which 8-colour terminals draw bold.
+// The bright half of the palette (8-15). A terminal of 8 colours draws 9-15 as their base colour
+// in bold, and dark grey as a dim white (bold black would be invisible on black).
 constexpr bool isBright(Colour colour) {
   return paletteIndex(colour) >= 8;
 }

@@ -1,5 +1,6 @@
-// The keyboard of both terminal backends: bytes read from a descriptor, decoded into keys, with
-// the short wait after a lone Esc, ending signals and the end of input.
+// The keyboard of the POSIX backends (curses and the stream of a redirected run; the Windows
+// console reads key events): bytes from an input channel decoded into keys, with the short wait
+// after a lone Esc, ending signals and the end of input.
 #pragma once
 
 #include <chrono>
