@@ -128,13 +128,14 @@ case_piped_keys_match_the_linux_program() {
 case_console_smaller_than_80x24() {
   start_windows_sized 60 20
   check "a console of 60x20 gets the size message" wait_for "Please make the terminal at least 80x24; it is 60x20 now." 30
-  # The key after the 4 ends the run either way: with 0 had the 4 been taken as Exit, with 130
-  # as Ctrl-C when it was not.
+  # No later key can be the barrier here: wine's console keeps its size from the start, every
+  # key is held back while too small, and Ctrl-C comes by a handler, not in order with the keys.
+  # So the check waits for the fault itself (a 4 taken as Exit ends the run) with a deadline.
   keys 4
+  check "a key typed while too small is not acted on: no end of the run within 3 s" \
+    bash -c '! grep -qF "EXIT=" <<<"$0"' "$(wait_for "EXIT=" 3 2>/dev/null; screen_text)"
   keys C-c
-  wait_for "EXIT=" 10
-  check "a key typed while too small is not acted on: Ctrl-C after it ends the run, with 130" \
-    grep -qF "EXIT=130" <<<"$(screen_text)"
+  check "Ctrl-C still ends it, with 130" wait_for "EXIT=130" 10
 }
 
 # At 40x10 the size message is wrapped to the window, every word of it shown.
