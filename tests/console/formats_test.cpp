@@ -69,7 +69,7 @@ TEST(AnswerParser, NumberAnswers) {
       {"2d2", Kind::number, 200},
       {"1e-2", Kind::number, 0.01},
       {"5D+1", Kind::number, 50},
-      {"1E", Kind::redo, 0},  // an exponent mark without digits is no part of the number
+      {"1E", Kind::redo, 0},
       {"1E+", Kind::redo, 0},
       {"12,", Kind::number, 12},
       {"abc", Kind::redo, 0},
