@@ -291,7 +291,7 @@ case_signals_in_the_item_picker() { signals_in picker; }
 case_signal_ends_a_waiting_editor_at_once() {
   local backend start elapsed
   start_editor
-  sleep 0.2
+  waiting_for_keys "$(editor_pid)"
   start=$(date +%s%N)
   kill -TERM "$(editor_pid)"
   wait_for "EXIT=143" 2

@@ -140,8 +140,9 @@ wait_gone() {
 }
 
 # waiting_for_keys PID [SECONDS]: until the process sleeps in its wait for input (ppoll, or
-# pselect in a portable build), so every key sent before was read (a lone Esc may still be held
-# for its short delay) and the keyboard's modes are set. For runs with no screen to watch.
+# pselect in a portable build): it has started, set its signal handlers and the keyboard's modes.
+# For runs with no screen to watch, before any key is sent: with keys on their way it may not
+# have woken for them yet, so it is no barrier after keys.
 waiting_for_keys() {
   local pid=$1 deadline=$((SECONDS + ${2:-5}))
   while ((SECONDS < deadline)); do
