@@ -72,7 +72,7 @@ case_glyph_with_a_locale() {
 
 # LANG names a UTF-8 locale the root does not hold: the characters are C.UTF-8's, which it does.
 case_glyph_with_a_missing_utf8_locale_named() {
-  [[ $(id -u) -eq 0 ]] || { echo "skipped: chroot needs root"; return 0; }
+  [[ $(id -u) -eq 0 ]] || skip "chroot needs root"
   make_root
   mkdir -p root/usr/lib/locale
   cp -r /usr/lib/locale/C.utf8 root/usr/lib/locale/

@@ -283,7 +283,7 @@ case_too_small_wraps_at_40x10() {
 # is the sun glyph, not the plain mark.
 case_missing_utf8_locale_falls_back_to_c_utf8() {
   make_fixture game.sav
-  locale -a 2>/dev/null | grep -qix "c.utf-\?8" || { echo "skipped: no C.UTF-8 here"; return 0; }
+  locale -a 2>/dev/null | grep -qix "c.utf-\?8" || skip "no C.UTF-8 here"
   editor_arguments=game.sav
   start_editor LC_ALL= LC_CTYPE= LANG=xx_YY.UTF-8
   keys 3
