@@ -109,7 +109,7 @@ int run(const Arguments& arguments) {
   }
   if (arguments.help) {
     return static_cast<int>(questmoor::writeStandardOutputLines(helpText) ? ExitStatus::done
-                                                                           : ExitStatus::outputLost);
+                                                                          : ExitStatus::outputLost);
   }
   if (arguments.version) {
     return static_cast<int>(writeStandardOutput(program + " " + QUESTMOOR_VERSION + "\n")
