@@ -76,7 +76,7 @@ case_glyph_with_a_missing_utf8_locale_named() {
   make_root
   mkdir -p root/usr/lib/locale
   cp -r /usr/lib/locale/C.utf8 root/usr/lib/locale/
-  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=xx_YY.UTF-8 HOME=/ $(command -v chroot) '$work/root' /questmoor-edit game.sav"
+  start_in_pane 80 25 tmux-256color "env -i TERM=tmux-256color LANG=xx_YY.UTF-8 HOME=/ $(command -v chroot) '$work/root' $in_root game.sav"
   wait_for "4 Exit"
   keys 3
   check "with LANG=xx_YY.UTF-8 the cursor is the sun glyph" wait_for "☼1 Brannoc"
