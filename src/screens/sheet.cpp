@@ -6,8 +6,8 @@
 #include "screens/screens.h"
 #include "screens/selection.h"
 #include "screens/sheet_rows.h"
-#include "tables/class_names.h"
-#include "tables/item_names.h"
+#include "labels/class_names.h"
+#include "labels/item_names.h"
 
 namespace questmoor {
 namespace {

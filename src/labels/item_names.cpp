@@ -1,5 +1,5 @@
 // The full item label table, made once from the base names.
-#include "tables/item_names.h"
+#include "labels/item_names.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tables/class_names.h"
-#include "tables/item_names.h"
+#include "labels/class_names.h"
+#include "labels/item_names.h"
 
 namespace questmoor {
 namespace {
