@@ -46,6 +46,14 @@ void EditorHarness::openSheet(MemberSlot slot) {
   press(key::enter);
 }
 
+void EditorHarness::editStrength() {
+  openSheet(1);
+  press(key::down);
+  press(key::enter);
+  typeLine("77");
+  press(key::escape, 2);
+}
+
 void EditorHarness::enterRow(int fromRow, int row) {
   if (row < fromRow) press(key::up, fromRow - row);
   if (row > fromRow) press(key::down, row - fromRow);

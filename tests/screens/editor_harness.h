@@ -42,6 +42,8 @@ struct EditorHarness {
   void openSheet(MemberSlot slot);
   // On the sheet, with the cursor on fromRow, move it to row and press Enter.
   void enterRow(int fromRow, int row);
+  // Load, set slot 1's strength to 77, back to the menu.
+  void editStrength();
   ExitStatus run() { return editor.run(); }
   // The index of the frame shown when the next key pressed is waited for.
   std::size_t mark() const { return terminal.keysLeft(); }

@@ -16,15 +16,6 @@ using testing::readBytes;
 using testing::textAt;
 using testing::writeBytes;
 
-// Load, set slot 1's strength to 77, back to the menu.
-void editStrength(EditorHarness& h) {
-  h.openSheet(1);
-  h.press(key::down);
-  h.press(key::enter);
-  h.typeLine("77");
-  h.press(key::escape, 2);
-}
-
 // The emulator renames a new state over the file when key number index is taken.
 void changeOnDiskAt(EditorHarness& h, std::size_t index) {
   h.terminal.onKeyTaken(index, [&h] {
@@ -56,7 +47,7 @@ TEST(KeyWaits, ATerminalReportEndsNoWaitForAnyKey) {
        15, 15, "Save complete! press  buttons!"},
       {"the changed-file question",
        [](EditorHarness& h) {
-         editStrength(h);
+         h.editStrength();
          changeOnDiskAt(h, h.mark());
          h.press("2");
        },
@@ -97,7 +88,7 @@ TEST(KeyWaits, ATerminalReportEndsNoWaitForAnyKey) {
 // and answered by the key typed after it, not by the x typed ahead.
 TEST(KeyWaits, KeysTypedAheadDoNotAnswerTheChangedFileQuestion) {
   EditorHarness h;
-  editStrength(h);
+  h.editStrength();
   const std::size_t save = h.mark();
   changeOnDiskAt(h, save);
   h.press("2");

@@ -14,20 +14,11 @@ using testing::readBytes;
 using testing::textAt;
 using testing::writeBytes;
 
-// Load, set slot 1's strength to 77, back to the menu.
-void editStrength(EditorHarness& h) {
-  h.openSheet(1);
-  h.press(key::down);
-  h.press(key::enter);
-  h.typeLine("77");
-  h.press(key::escape, 2);
-}
-
 TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
   for (const char answer : {'n', 'y'}) {
     SCOPED_TRACE(answer);
     EditorHarness h;
-    editStrength(h);
+    h.editStrength();
     h.press("2");
     const std::size_t question = h.mark();
     h.press(std::string(1, answer));
