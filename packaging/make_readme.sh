@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the README of one download from packaging/README.in, the one source of them all.
 #   packaging/make_readme.sh DOWNLOAD VERSION OUTPUT
-# DOWNLOAD is linux-x86_64, linux-arm64, windows, deb or deb-static (a package of the static
-# binary, as for arm64). In the template, a line "%% NAME..."
+# DOWNLOAD is linux-x86_64, linux-arm64, windows, deb, deb-static (a package of the static
+# binary, as for arm64) or web (the page). In the template, a line "%% NAME..."
 # opens a block kept only for the downloads it names (linux means both Linux archives), and a
 # line "%%" closes it; @VERSION@ and @ARCH@ are filled in. The Windows README has
 # CRLF line ends, as Windows editors read them.
@@ -17,7 +17,8 @@ case $download in
   windows) names="windows" arch=x86-64 ;;
   deb) names="deb" arch="" ;;
   deb-static) names="deb deb-static" arch="" ;;
-  *) echo "$0: no download $download (linux-x86_64, linux-arm64, windows, deb, deb-static)" >&2; exit 2 ;;
+  web) names="web" arch="" ;;
+  *) echo "$0: no download $download (linux-x86_64, linux-arm64, windows, deb, deb-static, web)" >&2; exit 2 ;;
 esac
 known="linux linux-x86_64 linux-arm64 windows deb deb-static web"
 eol=""

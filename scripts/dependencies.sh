@@ -106,3 +106,13 @@ arm64_packages=(
   libncurses-dev:arm64:/usr/lib/aarch64-linux-gnu/libncursesw.a
   qemu-user-static:/usr/bin/qemu-aarch64-static
 )
+# The web page (emscripten, with the node modules its linker uses) and its tests in headless
+# Chromium driven through chromium-driver and python3-selenium.
+web_packages=(
+  emscripten:emcc
+  nodejs:node
+  node-acorn:/usr/share/nodejs/acorn
+  chromium:chromium
+  chromium-driver:chromedriver
+  python3-selenium:/usr/lib/python3/dist-packages/selenium
+)

@@ -94,6 +94,22 @@ else
   echo "     no Windows archive in $dist"
 fi
 
+web=questmoor-edit-$version-web
+if [[ -f $dist/$web.zip ]]; then
+  mkdir web && (cd web && cmake -E tar xf "$dist/$web.zip")
+  folder=web/$web
+  echo "     $web.zip: $(files_of "$folder")"
+  check "the web archive holds the page, README.txt, LICENSE and demo.sav" \
+    test "$(files_of "$folder")" = "LICENSE README.txt demo.sav questmoor-edit.html "
+  check "the page carries the version" grep -qF "Questmoor Savestate Editor $version" "$folder/questmoor-edit.html"
+  check "its README is for the page (open it in a browser)" \
+    bash -c 'head -1 "$0" | grep -qF "the web page" && grep -qF "questmoor-edit.html" "$0" &&
+             ! grep -qE "scripts/|examples/|\./questmoor-edit|apt install" "$0"' "$folder/README.txt"
+  check "its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$folder/demo.sav"
+else
+  echo "     no web archive in $dist"
+fi
+
 # A Debian package: its version, every date in it the commit's, the player's README and the demo
 # save in its doc folder.
 check_deb() {

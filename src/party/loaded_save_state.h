@@ -47,6 +47,8 @@ class LoadedSaveState {
   void saveOverFileAtName(Party& party);
 
   const std::string& name() const { return name_; }
+  // How the last save reached the user where the system does not write in place (a download).
+  std::string deliveryNote() const { return system_->deliveryNote(name_); }
 
  private:
   LoadedSaveState(std::string name, FileIdentity loaded, std::vector<std::uint8_t> baseline,

@@ -68,9 +68,11 @@ std::vector<std::uint8_t> encodeParty(const Party& party) {
     for (const auto& entry : saveStateLayout) {
       const std::size_t offset = offsetOf(entry.field, slot);
       if (entry.field == Field::name) {
-        std::ranges::copy(nameCodesOf(member), image.begin() + static_cast<std::ptrdiff_t>(offset));
+        const auto codes = nameCodesOf(member);
+        std::copy(codes.begin(), codes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
       } else if (entry.field == Field::items) {
-        std::ranges::copy(member.items, image.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::copy(member.items.begin(), member.items.end(),
+                  image.begin() + static_cast<std::ptrdiff_t>(offset));
       } else {
         writeNumber(image, offset, entry.width,
                     std::get<std::uint32_t>(FieldRef::member(slot, entry.field).read(party)));
@@ -88,10 +90,10 @@ void decodeParty(const std::vector<std::uint8_t>& image, Party& party) {
       const std::size_t offset = offsetOf(entry.field, slot);
       const auto bytes = std::span(image).subspan(offset, entry.width);
       if (entry.field == Field::name) {
-        std::ranges::copy(bytes, member.loadedNameCodes.begin());
+        std::copy(bytes.begin(), bytes.end(), member.loadedNameCodes.begin());
         member.name = decodeName(member.loadedNameCodes);
       } else if (entry.field == Field::items) {
-        std::ranges::copy(bytes, member.items.begin());
+        std::copy(bytes.begin(), bytes.end(), member.items.begin());
       } else {
         FieldRef::member(slot, entry.field).write(party, readNumber(image, offset, entry.width));
       }
@@ -104,7 +106,7 @@ std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file) {
   std::vector<std::uint8_t> image(saveStateExtent, 0);
   for (const ByteRun& run : fieldRuns(readGapAllowance)) {
     const auto bytes = file.readRange(run.offset, run.length);
-    std::ranges::copy(bytes, image.begin() + static_cast<std::ptrdiff_t>(run.offset));
+    std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(run.offset));
   }
   return image;
 }
@@ -147,8 +149,8 @@ void decodeFields(const std::vector<std::uint8_t>& image, const std::vector<bool
       }
       if (!take[offset]) continue;
       if (entry.field == Field::name) {
-        std::ranges::copy(std::span(image).subspan(offset, entry.width),
-                          member.loadedNameCodes.begin());
+        const auto codes = std::span(image).subspan(offset, entry.width);
+        std::copy(codes.begin(), codes.end(), member.loadedNameCodes.begin());
         member.name = decodeName(member.loadedNameCodes);
       } else {
         FieldRef::member(slot, entry.field).write(party, readNumber(image, offset, entry.width));

@@ -64,6 +64,12 @@ void saveFromMenu(Editor& editor) {
   console.moveTo(messageRow, messageColumn);
   console.print(outcome);
   if (saved) {
+    // A file the system could not write in place went to the user another way (a download).
+    const std::string note = saveState.deliveryNote();
+    if (!note.empty()) {
+      console.moveTo(messageRow + 1, messageColumn);
+      console.print(note);
+    }
     console.waitKey();
     return;
   }

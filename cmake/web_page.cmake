@@ -1,0 +1,26 @@
+# The web page: the editor compiled to WebAssembly inside one script (questmoor-edit.js), and the
+# one HTML file that holds it with the page's own script and style (questmoor-edit.html), which
+# works opened from disk and loads nothing from the network.
+add_executable(questmoor-edit src/main.cpp)
+target_link_options(questmoor-edit PRIVATE
+  # The wasm inside the script, so that the page is one file that works from file://.
+  -sSINGLE_FILE
+  # The editor's blocking key wait and file calls yield to the browser (EM_ASYNC_JS).
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH
+  # The page starts the editor itself, again after the goodbye ("Start again").
+  -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
+  # The page has no file system of its own: its files come through web/page.js.
+  -sFILESYSTEM=0)
+find_program(QUESTMOOR_PYTHON python3 REQUIRED)
+set(page ${CMAKE_BINARY_DIR}/questmoor-edit.html)
+set(page_parts ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.css
+  ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/make_page.py)
+add_custom_command(OUTPUT ${page}
+  COMMAND ${QUESTMOOR_PYTHON} ${CMAKE_SOURCE_DIR}/web/make_page.py --version ${PROJECT_VERSION}
+          --program $<TARGET_FILE:questmoor-edit> --out ${page}
+  DEPENDS questmoor-edit ${page_parts} VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${page})

@@ -1,0 +1,503 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium beside the Linux program: the same keys give the same
+screens and the same bytes, by download and in place; the page asks nothing of the network and
+does nothing while it waits; the on-screen keys on a phone-sized touch screen."""
+import os
+import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from page_harness import (Failed, Page, demo_save, linux_run, palette, repeat,  # noqa: E402
+                          run_cases, screens_agree)
+
+load = ["1", "demo.sav", "Enter"]
+
+# One edit of each kind on member 1's sheet (the edit menu opens on Sex/Class, row 3), with the
+# screen after each step: the name, the class picker, a number, the item picker, an undo, the
+# help and back, then the gold; Esc Esc to the menu.
+edit_steps = [
+    ("the loaded menu", load),
+    ("the member list", ["3"]),
+    ("the sheet", ["Enter"]),
+    ("the name prompt", ["Up", "Enter"]),
+    ("the name changed", ["Bo", "Enter"]),
+    ("the class picker", ["Down", "Enter"]),
+    ("the class chosen", ["Down", "Down", "Enter"]),
+    ("the strength prompt", ["Down", "Enter"]),
+    ("the strength changed", ["99", "Enter"]),
+    ("the item picker", repeat(11, "Down") + ["Enter"]),
+    ("the item picker paged", ["PgDn"]),
+    ("the item chosen", ["Home"] + repeat(9, "Down") + ["Enter"]),
+    ("the item undone", ["u"]),
+    ("the help of the sheet", ["F1"]),
+    ("back from help", ["Esc"]),
+    ("the gold changed", ["Up", "Enter", "65535", "Enter"]),
+    ("the main menu again", ["Esc", "Esc"]),
+]
+edit_keys = [key for _, keys in edit_steps for key in keys]
+
+
+def artifacts():
+    folder = pathlib.Path(os.environ.get("QUESTMOOR_ARTIFACTS", "/tmp"))
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+def same_screen(checks, name, page, linux_screen):
+    web = page.rows()
+    ok = screens_agree(web, linux_screen)
+    detail = ""
+    if not ok:
+        detail = "web:\n" + "\n".join(web) + "\nlinux:\n" + linux_screen
+    return checks.check(f"{name}: the page's screen is the Linux program's", ok, detail)
+
+
+def edits_with_screens(checks, page, binary, work, save_keys):
+    """The edit steps on the page, each screen compared with the Linux program's last screen
+    for the same keys; gives the keys typed so far."""
+    typed = []
+    help_before = None
+    for name, keys in edit_steps:
+        if name == "the help of the sheet":
+            help_before = page.cells()
+        page.keys(*keys)
+        typed += keys
+        screen, _, _ = linux_run(binary, work, typed)
+        same_screen(checks, name, page, screen)
+        if name == "back from help":
+            after = page.cells()
+            checks.check("F1 and back: every cell and colour as before the help", after == help_before,
+                         str([(r, c, help_before[r][c], after[r][c]) for r in range(25) for c in range(80)
+                              if after[r][c] != help_before[r][c]][:8]))
+    page.keys(*save_keys)
+    return typed + save_keys
+
+
+def given_in_place(page, name, data):
+    """A file in the origin-private file system given to the page by its handle: the interface a
+    picked or dropped file has in Chromium, so the page saves it in place."""
+    result = page.js_async("""
+        const [name, bytes] = arguments;
+        const root = await navigator.storage.getDirectory();
+        const handle = await root.getFileHandle(name, {create: true});
+        const writer = await handle.createWritable();
+        await writer.write(new Uint8Array(bytes));
+        await writer.close();
+        questmoorPage.giveFile(handle);
+        document.getElementById('screen').focus();
+        return 'ok';""", name, list(data))
+    if result != "ok":
+        raise Failed(f"the origin-private file was not made: {result}")
+
+
+def in_place_bytes(page, name):
+    result = page.js_async("""
+        const root = await navigator.storage.getDirectory();
+        const file = await (await root.getFileHandle(arguments[0])).getFile();
+        return [...new Uint8Array(await file.arrayBuffer())];""", name)
+    if isinstance(result, str):
+        raise Failed(result)
+    return bytes(result)
+
+
+def rewrite_in_place(page, name, changes):
+    """Another program writes the file while the editor holds it loaded: bytes at offsets."""
+    result = page.js_async("""
+        const [name, changes] = arguments;
+        const root = await navigator.storage.getDirectory();
+        const handle = await root.getFileHandle(name);
+        const writer = await handle.createWritable({keepExistingData: true});
+        for (const [offset, value] of changes) await writer.write({type: 'write', position: offset, data: new Uint8Array([value])});
+        await writer.close();
+        return 'ok';""", name, changes)
+    if result != "ok":
+        raise Failed(result)
+
+
+def case_menu_colours_glyph_and_cursor_rows(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        screen, _, _ = linux_run(binary, work, [])
+        same_screen(checks, "the menu", page, screen)
+        cells = page.cells()
+        colour = lambda row, column: cells[row - 1][column - 1][1]  # noqa: E731
+        for name, row, column, expected in [
+            ("the title", 3, 15, 9), ("the credit", 4, 23, 14), ("1 Load", 7, 28, 15),
+            ("2 Save, greyed", 8, 28, 8), ("3 Edit, greyed", 9, 28, 8), ("4 Exit", 10, 28, 15),
+        ]:
+            checks.check(f"{name} is drawn in colour {expected}", colour(row, column) == palette[expected],
+                         f"got {colour(row, column)}")
+        checks.check("the screen is on black",
+                     page.js("return getComputedStyle(document.getElementById('screen')).backgroundColor") == palette[0])
+        page.give_file(demo_save)
+        page.keys(*load, "3")
+        cells = page.cells()
+        glyph_rows = [r for r, row in enumerate(cells, 1) if any(cell[0] == "\u263c" for cell in row)]
+        checks.check("the member list marks one row with the ☼ glyph", len(glyph_rows) == 1, str(glyph_rows))
+        page.keys("Down")
+        moved = [r for r, row in enumerate(page.cells(), 1) if any(cell[0] == "\u263c" for cell in row)]
+        checks.check("Down moves the ☼ to the next row", glyph_rows and moved == [glyph_rows[0] + 1], str(moved))
+        # Every cell on the grid, the glyph's too: its left edge is column 1's plus whole cells.
+        row = moved[0] if moved else 1
+        column = next(c for c, cell in enumerate(page.cells()[row - 1], 1) if cell[0] == "\u263c") if moved else 1
+        first = page.cell_box(row, 1)
+        glyph = page.cell_box(row, column)
+        after = page.cell_box(row, column + 1)
+        last = page.cell_box(row, 80)
+        width = (last[0] - first[0]) / 79
+        checks.check("the ☼ cell sits on the grid of whole cells",
+                     abs(glyph[0] - (first[0] + (column - 1) * width)) < 0.5 and
+                     abs(after[0] - (first[0] + column * width)) < 0.5, f"{first} {glyph} {after} {width}")
+        rows_top = [page.cell_box(r, 1)[1] for r in (1, 2, 25)]
+        checks.check("rows are one line apart", abs((rows_top[2] - rows_top[0]) - 24 * (rows_top[1] - rows_top[0])) < 0.5)
+    finally:
+        page.close()
+
+
+def case_edits_and_save_by_download_match_linux(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        typed = edits_with_screens(checks, page, binary, work, ["2"])
+        screen, _, _ = linux_run(binary, work, typed)
+        rows = page.rows()
+        checks.check("the confirmation says the save is complete", rows[14][14:].startswith("Save complete!"))
+        checks.check("its one extra line says the file was downloaded",
+                     rows[15][14:] == "The file was downloaded as demo.sav.", rows[15])
+        linux_rows = (screen.split("\n") + [""] * 25)[:25]
+        checks.check("every other row is the Linux program's",
+                     screens_agree(rows[:15] + rows[16:], "\n".join(linux_rows[:15] + linux_rows[16:])))
+        page.keys("x", "4")
+        goodbye, linux_bytes, status = linux_run(binary, work, typed + ["x", "4"])
+        same_screen(checks, "the goodbye", page, goodbye)
+        web_bytes = page.download("demo.sav")
+        (artifacts() / "linux-download-case.sav").write_bytes(linux_bytes)
+        (artifacts() / "web-download.sav").write_bytes(web_bytes)
+        checks.check("the Linux program ended with 0", status == 0)
+        checks.check("the edits changed the file", linux_bytes != demo_save.read_bytes())
+        checks.check("the downloaded file's bytes are the Linux program's", web_bytes == linux_bytes)
+        checks.check("the player was told once where the file went",
+                     "downloads" in page.js("return document.getElementById('note').textContent"))
+        checks.check("Start again is offered", page.js("return !document.getElementById('again-row').hidden"))
+        errors = page.console_errors()
+        checks.check("the browser's console holds no error", not errors, str(errors))
+        page.driver.find_element("id", "again").click()
+        page.wait_idle()
+        menu, _, _ = linux_run(binary, work, [])
+        same_screen(checks, "Start again", page, menu)
+    finally:
+        page.close()
+
+
+def case_save_in_place_matches_linux(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        given_in_place(page, "demo.sav", demo_save.read_bytes())
+        page.keys(*edit_keys, "2")
+        rows = page.rows()
+        typed = edit_keys + ["2"]
+        screen, _, _ = linux_run(binary, work, typed)
+        same_screen(checks, "the confirmation of a save in place", page, screen)
+        checks.check("no line says downloaded", not any("downloaded" in row for row in rows))
+        page.keys("x", "4")
+        _, linux_bytes, _ = linux_run(binary, work, typed + ["x", "4"])
+        web_bytes = in_place_bytes(page, "demo.sav")
+        (artifacts() / "linux-in-place-case.sav").write_bytes(linux_bytes)
+        (artifacts() / "web-in-place.sav").write_bytes(web_bytes)
+        checks.check("the file saved in place holds the Linux program's bytes", web_bytes == linux_bytes)
+        checks.check("nothing was downloaded", not any(page.downloads.iterdir()))
+    finally:
+        page.close()
+
+
+def case_changed_on_disk_asks(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        original = demo_save.read_bytes()
+        given_in_place(page, "demo.sav", original)
+        # Member 1's strength set to 99 (row 4 of the sheet: Down from Sex/Class).
+        edit = ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
+        page.keys(*load, *edit)
+        # Another program writes member 2's strength (offset 9989) and a byte outside every
+        # field (offset 5000) while the editor holds the file.
+        rewrite_in_place(page, "demo.sav", [[9989, 77], [5000, 0xAB]])
+        rival = in_place_bytes(page, "demo.sav")
+        page.keys("2")
+        checks.check("the question about the changed file is asked",
+                     "The file has changed on disk since it was loaded." in page.text(), page.text())
+        checks.check("and how to answer it", "Press Y to save over it, any other key to go back." in page.text())
+        page.keys("n")
+        checks.check("\"n\" keeps the other program's bytes", in_place_bytes(page, "demo.sav") == rival)
+        page.keys("2")
+        checks.check("asked again on the next save", "The file has changed on disk" in page.text())
+        page.keys("Y")
+        checks.check("Y saves over it", "Save complete!" in page.text(), page.text())
+        merged = in_place_bytes(page, "demo.sav")
+        # Saving over merges: the field the player changed gets the player's value (the Linux
+        # program's bytes for the same edit), every other byte keeps the other program's.
+        _, linux_bytes, _ = linux_run(binary, work, load + edit + ["2", "x", "4"])
+        expected = bytearray(rival)
+        for offset, (before, after) in enumerate(zip(original, linux_bytes)):
+            if before != after:
+                expected[offset] = after
+        checks.check("the player's field went in and every other byte is the other program's",
+                     merged == bytes(expected),
+                     str([(i, a, b) for i, (a, b) in enumerate(zip(merged, expected)) if a != b][:10]))
+    finally:
+        page.close()
+
+
+def case_deleted_before_the_save(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        given_in_place(page, "demo.sav", demo_save.read_bytes())
+        keys = load + ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
+        page.keys(*keys)
+        # Another program deletes the file while the editor holds it loaded.
+        removed = page.js_async("const root = await navigator.storage.getDirectory();"
+                                "await root.removeEntry('demo.sav'); return 'ok';")
+        checks.check("the file was deleted", removed == "ok", str(removed))
+        page.keys("2")
+        checks.check("a deleted file is a change on disk: the question is asked",
+                     "The file has changed on disk since it was loaded." in page.text(), page.text())
+        page.keys("Y")
+        checks.check("Y saves it again", "Save complete!" in page.text(), page.text())
+        _, linux_bytes, _ = linux_run(binary, work, keys + ["2", "x", "4"])
+        # The demo save holds zeros outside its fields, so the file made again is byte for byte
+        # what the Linux program wrote into the whole file.
+        checks.check("the file made again holds the party: the Linux program's bytes",
+                     in_place_bytes(page, "demo.sav") == linux_bytes)
+    finally:
+        page.close()
+
+
+def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        # The frame's height for 24 rows of the smallest readable font but not 25 (8 px, rows of
+        # 1.2 em): the window's height less what the file bar and the keys take.
+        around = page.js("const f = document.getElementById('frame').getBoundingClientRect();"
+                         "return window.innerHeight - f.height;")
+        page.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=int(around + 24 * 9.6 + 4),
+                 deviceScaleFactor=1, mobile=False)
+        checks.check("a window that fits 24 readable rows shows 24",
+                     page.wait_until("questmoorPage.rowsShown() === 24"),
+                     str(page.js("return questmoorPage.rowsShown()")))
+        page.wait_idle()
+        checks.check("the 25th row is not shown",
+                     page.js("return document.getElementById('screen').children[24].offsetHeight") == 0)
+        screen, _, _ = linux_run(binary, work, [])
+        same_screen(checks, "the menu in 24 rows (its row 25 is empty)", page, screen)
+        page.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1,
+                 mobile=False)
+        checks.check("a taller window shows 25 rows again", page.wait_until("questmoorPage.rowsShown() === 25"))
+        page.wait_idle()
+        page.give_file(demo_save)
+        page.keys(*load, "3")
+        screen, _, _ = linux_run(binary, work, load + ["3"])
+        same_screen(checks, "the member list drawn whole after the resize", page, screen)
+    finally:
+        page.close()
+
+
+def case_short_file_is_lengthened(checks, work, server, page_name, binary):
+    short = work / "short.sav"
+    short.write_bytes(bytes(range(100)))
+    keys = ["1", "short.sav", "Enter", "3", "Enter"] + repeat(11, "Up") + ["Enter", "500", "Enter",
+                                                                          "Esc", "Esc", "2"]
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        page.give_file(short)
+        page.keys(*keys)
+        _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"], save_name="short.sav", fixture=short)
+        web_bytes = page.download("short.sav")
+        checks.check("the Linux program lengthened the file", len(linux_bytes) > 100)
+        checks.check("the downloaded short file is the Linux program's, lengthened the same",
+                     web_bytes == linux_bytes, f"{len(web_bytes)} vs {len(linux_bytes)}")
+    finally:
+        page.close()
+
+
+def case_a_name_not_given_is_refused(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys("1")
+        rows = page.rows()
+        checks.check("the listing shows the file given in its 8.3 cell",
+                     any("demo    .sav" in row for row in rows), "\n".join(rows))
+        checks.check("the free-bytes line is there", any(row.endswith("Bytes free") for row in rows))
+        page.keys("nothere.sav", "Enter")
+        text = page.text()
+        checks.check("a name not given is refused with File not found", "File not found" in text, text)
+        checks.check("and nothing was made of it",
+                     page.js("return questmoorPage.fileNames()") == ["demo.sav"])
+        checks.check("the report waits for a key", "Hit any key to return to system" in text)
+        page.keys("x")
+        checks.check("then the run ends and Start again is offered",
+                     page.js("return !questmoorPage.running() && !document.getElementById('again-row').hidden"))
+    finally:
+        page.close()
+
+
+def case_no_request_but_the_page(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys(*load, "3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc", "2", "x", "4")
+        page.download("demo.sav")
+        urls = page.requests()
+        checks.check("the browser asked for the page alone", urls == [server.url(page_name)], str(urls)[:2000])
+        checks.check("the server was asked for the page alone", server.requests == ["/" + page_name],
+                     str(server.requests))
+    finally:
+        page.close()
+
+
+def case_opened_from_file_url(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open((work / "served" / page_name).as_uri())
+        screen, _, _ = linux_run(binary, work, [])
+        same_screen(checks, "the menu from file://", page, screen)
+        page.give_file(demo_save)
+        keys = load + ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
+        page.keys(*keys)
+        _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
+        checks.check("a save from file:// downloads the Linux program's bytes",
+                     page.download("demo.sav") == linux_bytes)
+        urls = page.requests()
+        checks.check("nothing but the page itself was asked for", urls == [(work / "served" / page_name).as_uri()],
+                     str(urls))
+    finally:
+        page.close()
+
+
+def case_idle_runs_nothing(checks, work, server, page_name, binary):
+    page = Page(work)
+    try:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys(*load, "3", "Enter")
+        page.cdp("Performance.enable")
+        metric = lambda name: next(m["value"] for m in page.cdp("Performance.getMetrics")["metrics"]  # noqa: E731
+                                   if m["name"] == name)
+        asked_before = page.js("return Object.assign({}, window.questmoorAsked)")
+        script_before, task_before = metric("ScriptDuration"), metric("TaskDuration")
+        import time
+        time.sleep(3)  # the editor waits for a key: three seconds in which the page must not run
+        script_after, task_after = metric("ScriptDuration"), metric("TaskDuration")
+        asked_after = page.js("return Object.assign({}, window.questmoorAsked)")
+        checks.check("no timer and no animation frame while the editor waits", asked_before == asked_after,
+                     f"{asked_before} -> {asked_after}")
+        checks.check("no script ran in 3 s of waiting", script_after - script_before < 0.002,
+                     f"{script_after - script_before:.4f} s")
+        checks.check("the page's tasks took under 20 ms in 3 s", task_after - task_before < 0.02,
+                     f"{task_after - task_before:.4f} s")
+        # The same measure moves when the editor works: it would have seen a busy page.
+        page.keys("Down", "Down", "Up", "F1", "Esc")
+        checks.check("a key shows in the same measure", metric("ScriptDuration") > script_after)
+        prevented = dict((key, done) for key, done in page.js("return window.questmoorPrevented"))
+        checks.check("F1, the arrows and Enter never reach the browser's own shortcuts",
+                     all(prevented.get(k) for k in ["F1", "ArrowDown", "ArrowUp", "Enter"]), str(prevented))
+        # With the focus on a button of the page, F1 is still the editor's; Enter presses the button.
+        sheet = page.text()
+        page.js("window.questmoorPrevented = []; document.getElementById('open').focus();")
+        page.keys("F1")
+        checks.check("F1 is the editor's with the focus on a button of the page: its help shows",
+                     page.js("return window.questmoorPrevented") == [["F1", True]] and page.text() != sheet,
+                     str(page.js("return window.questmoorPrevented")))
+        page.keys("Esc")
+        checks.check("and Esc goes back to the sheet", page.text() == sheet)
+    finally:
+        page.close()
+
+
+def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
+    page = Page(work, 360, 740, touch=True)
+    try:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        box = page.js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.right, r.bottom];")
+        checks.check("the 80 columns fit in 360 pixels", box[0] >= 0 and box[1] <= 360, str(box))
+        keys_box = page.js("const r = document.getElementById('keys').getBoundingClientRect(); return [r.top, r.bottom];")
+        checks.check("the on-screen keys are under the screen, on the page", box[2] <= keys_box[0] and keys_box[1] <= 740,
+                     f"{box} {keys_box}")
+
+        def tap(*names):
+            for name in names:
+                page.tap(f"#keys button[data-key='{name}']")
+                page.wait_idle()
+
+        def type_on_device(text):
+            # What a phone's own keyboard gives: input into the focused field, no key codes.
+            page.cdp("Input.insertText", text=text)
+            page.wait_idle()
+
+        tap("1")
+        checks.check("the device keyboard is asked for at the prompt",
+                     page.js("return document.activeElement.id") == "answer")
+        type_on_device("demo.sav")
+        tap("enter", "3", "enter", "down", "enter")
+        type_on_device("77")
+        tap("enter", "escape", "escape", "2")
+        checks.check("the save is confirmed", "Save complete!" in page.text(), page.text())
+        keys = load + ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc", "2"]
+        screen, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
+        checks.check("the on-screen keys save the Linux program's bytes", page.download("demo.sav") == linux_bytes)
+        tap("enter")
+        menu = page.text()
+        tap("help")
+        checks.check("F1 on the screen keys shows the help", page.text() != menu, page.text())
+        tap("escape")
+        checks.check("and Esc goes back to the menu", page.text() == menu)
+        # The phone turned on its side: the whole screen and every key still on the page.
+        page.cdp("Emulation.setDeviceMetricsOverride", width=740, height=360, deviceScaleFactor=1, mobile=True)
+        checks.check("on its side the screen fits the phone's width", page.wait_until(
+            "document.getElementById('screen').getBoundingClientRect().bottom <= 360"
+            " && document.getElementById('keys').getBoundingClientRect().bottom <= 360"),
+            str(page.js("return [document.getElementById('screen').getBoundingClientRect().bottom,"
+                        " document.getElementById('keys').getBoundingClientRect().bottom]")))
+        page.wait_idle()
+        checks.check("and still shows the menu whole", page.text() == menu, page.text())
+    finally:
+        page.close()
+
+
+def case_screenshots(checks, work, server, page_name, binary):
+    for width, height in [(1280, 800), (360, 740)]:
+        folder = work / f"shots{width}"
+        folder.mkdir()
+        page = Page(folder, width, height, touch=width < 400)
+        try:
+            page.open(server.url(page_name))
+            page.give_file(demo_save)
+            shots = []
+            shots.append(page.screenshot(f"menu-{width}x{height}.png"))
+            page.keys(*load, "3", "Enter")
+            sheet = page.text()
+            shots.append(page.screenshot(f"sheet-{width}x{height}.png"))
+            page.keys(*repeat(12, "Down"), "Enter")  # from Sex/Class to item slot 1
+            checks.check(f"the item picker is shown at {width}x{height}", "Broad Sword" in page.text() and
+                         page.text() != sheet)
+            shots.append(page.screenshot(f"item-picker-{width}x{height}.png"))
+            for shot in shots:
+                checks.check(f"{shot.name} taken", shot.stat().st_size > 1000)
+            box = page.js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom];")
+            checks.check(f"at {width}x{height} the screen is inside the window",
+                         box[0] >= 0 and box[1] <= width and box[3] <= height, str(box))
+        finally:
+            page.close()
+
+
+if __name__ == "__main__":
+    sys.exit(run_cases(globals()))

@@ -1,0 +1,22 @@
+# The web page in headless Chromium beside the Linux program: each case of tests/web/web_test.py
+# is a ctest case of its own, named web.CASE. The Linux program is the one of the test build
+# (QUESTMOOR_LINUX_BINARY, which scripts/test --web builds where it is missing).
+find_program(QUESTMOOR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(web_test ${CMAKE_CURRENT_SOURCE_DIR}/web/web_test.py)
+execute_process(COMMAND ${QUESTMOOR_SYSTEM_PYTHON} ${web_test} --list
+                OUTPUT_VARIABLE cases OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "${web_test} --list failed")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_test})
+if(NOT DEFINED QUESTMOOR_LINUX_BINARY)
+  set(QUESTMOOR_LINUX_BINARY ${CMAKE_SOURCE_DIR}/build/test/questmoor-edit)
+endif()
+string(REPLACE "\n" ";" cases "${cases}")
+foreach(case IN LISTS cases)
+  add_test(NAME web.${case}
+           COMMAND ${QUESTMOOR_SYSTEM_PYTHON} ${web_test} --case ${case}
+                   ${CMAKE_BINARY_DIR}/questmoor-edit.html ${QUESTMOOR_LINUX_BINARY})
+  set_tests_properties(web.${case} PROPERTIES LABELS web TIMEOUT 180 ENVIRONMENT
+    "QUESTMOOR_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots;QUESTMOOR_ARTIFACTS=${CMAKE_BINARY_DIR}/saved")
+endforeach()

@@ -1,0 +1,514 @@
+// The page around the compiled editor: its screen as rows of text cells, its keys (the keyboard,
+// the on-screen keys, a device's own keyboard for answers), the files the player gives it, and
+// saving them in place (the File System Access API) or as a download. The editor calls the
+// functions of questmoorPage from C++ (src/platform/web/*_web.cpp).
+"use strict";
+
+const questmoorPage = (() => {
+  const columns = 80;
+  const rows = 25;
+  const leastRows = 24;
+  const screen = document.getElementById("screen");
+  const answer = document.getElementById("answer");
+  const note = document.getElementById("note");
+  const given = document.getElementById("given");
+  const againRow = document.getElementById("again-row");
+
+  // ---- The screen: 25 lines of 80 spans, one a cell; only the cells of changed runs are touched.
+  const cells = [];
+  for (let line = 0; line < rows; ++line) {
+    const row = document.createElement("span");
+    const rowCells = [];
+    for (let column = 0; column < columns; ++column) {
+      const cell = document.createElement("span");
+      cell.textContent = " ";
+      cell.className = "c7";
+      row.append(cell);
+      rowCells.push(cell);
+    }
+    screen.append(row);
+    cells.push(rowCells);
+  }
+  let cursorCell = null;
+  let rowsShown = rows;
+
+  // A run of cells from the editor: for each cell its character and two marks (code points, 0
+  // for none; a character of 0 is the right half of the wide character before it) and its colour.
+  function drawRun(line, firstColumn, characters, colours) {
+    const rowCells = cells[line - 1];
+    for (let i = 0; i < colours.length; ++i) {
+      const column = firstColumn + i;  // from 1
+      const character = characters[3 * i];
+      let text = character === 0 ? "" : String.fromCodePoint(character);
+      for (const mark of [characters[3 * i + 1], characters[3 * i + 2]]) {
+        if (mark !== 0) text += String.fromCodePoint(mark);
+      }
+      // A wide character when the cell after it is its right half (in this run, or as shown).
+      const rightHalfNext = i + 1 < colours.length ? characters[3 * (i + 1)] === 0
+                                                   : rowCells[column]?.classList.contains("h");
+      let kind = "";
+      if (character === 0) kind = " h";
+      else if (rightHalfNext) kind = " w";
+      else if (character > 0x7e) kind = " n";
+      const cell = rowCells[column - 1];
+      cell.textContent = text;
+      cell.className = "c" + colours[i] + kind;
+    }
+  }
+
+  // The editor has drawn a frame: the text cursor where it is typed, when an answer is asked.
+  let firstFrameAt = null;
+  let lastFrameAt = null;
+  let lastKeyAt = null;
+  let frameWaiters = [];
+  function drawn(line, column, visible) {
+    if (cursorCell) cursorCell.classList.remove("cursor");
+    cursorCell = visible ? cells[line - 1][column - 1] : null;
+    if (cursorCell) cursorCell.classList.add("cursor");
+    screen.classList.remove("bell");
+    lastFrameAt = performance.now();
+    if (firstFrameAt === null) firstFrameAt = lastFrameAt;
+    const waiters = frameWaiters;
+    frameWaiters = [];
+    for (const resolve of waiters) resolve(performance.now());
+  }
+
+  // The screen's font size: 80 columns and 25 rows fit whole in the space the page leaves it; a
+  // window where 25 rows would take a font smaller than readable shows 24, as a terminal of 24
+  // rows does.
+  const smallestReadable = 8;
+  function fit() {
+    const frame = document.getElementById("frame");
+    const probe = document.createElement("span");
+    probe.textContent = "M".repeat(columns);
+    probe.style.cssText = "position:absolute;visibility:hidden;font-size:100px;white-space:pre";
+    screen.append(probe);
+    const cellWidth = probe.getBoundingClientRect().width / columns / 100;
+    probe.remove();
+    const lineHeight = 1.2;
+    const width = frame.clientWidth;
+    const height = frame.clientHeight;
+    const byWidth = width / (columns * cellWidth);
+    const size = (lines) => Math.min(byWidth, height / (lines * lineHeight));
+    let lines = rows;
+    if (size(rows) < smallestReadable && size(leastRows) >= smallestReadable) lines = leastRows;
+    screen.style.fontSize = Math.max(1, Math.floor(size(lines) * 4) / 4) + "px";
+    if (lines !== rowsShown) {
+      rowsShown = lines;
+      screen.children[rows - 1].classList.toggle("hidden", lines < rows);
+      blank();
+      push(resized);
+    }
+  }
+
+  function bell() {
+    screen.classList.add("bell");
+  }
+
+  // ---- Keys: one number an event, its kind times kindStep plus a character's code point (the
+  // kinds are those of src/platform/web/page_terminal_web.cpp).
+  const kindStep = 0x200000;
+  const resized = 31 * kindStep;
+  const namedKeys = {
+    ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, PageUp: 5, PageDown: 6,
+    Home: 7, End: 8, Enter: 9, Backspace: 10, Escape: 11, F1: 12,
+  };
+  const onScreenKeys = { up: 1, down: 2, enter: 9, escape: 11, help: 12 };
+  const queue = [];
+  let waiting = null;
+  let running = false;
+
+  function push(event) {
+    if (waiting) {
+      const resolve = waiting;
+      waiting = null;
+      resolve(event);
+    } else {
+      queue.push(event);
+    }
+  }
+  function nextKey() {
+    if (queue.length > 0) return Promise.resolve(queue.shift());
+    return new Promise((resolve) => { waiting = resolve; });
+  }
+  function pendingKey() {
+    return queue.length > 0 ? queue.shift() : -1;
+  }
+  function discardKeys() {
+    const keep = queue.filter((event) => event === resized);
+    queue.length = 0;
+    queue.push(...keep);
+  }
+
+  function keyEvent(event) {
+    if (event.key in namedKeys) return namedKeys[event.key] * kindStep;
+    if (/^F[0-9]+$/.test(event.key)) return 13 * kindStep;
+    const characters = [...event.key];
+    if (characters.length === 1) return characters[0].codePointAt(0);
+    return null;
+  }
+
+  document.addEventListener("keydown", (event) => {
+    if (!running) return;
+    // A button of the page keeps the keys that press it (Enter or Space on "Open save…"); every
+    // other key the editor uses is the editor's wherever the focus is on the page.
+    if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) return;
+    // Copy, paste and the browser's other shortcuts stay the browser's.
+    if ((event.ctrlKey || event.metaKey) && !event.getModifierState("AltGraph")) return;
+    // A device's keyboard that gives no key here: its text comes as input to the answer field.
+    if (event.isComposing || event.key === "Unidentified" || event.key === "Process") return;
+    const typed = keyEvent(event);
+    if (typed === null) return;
+    event.preventDefault();  // F1 is not the browser's help, Backspace not "back", arrows no scroll
+    lastKeyAt = event.timeStamp;
+    push(typed);
+  });
+  answer.addEventListener("input", (event) => {
+    if (running && event.inputType === "deleteContentBackward") push(namedKeys.Backspace * kindStep);
+    if (running && event.data) for (const character of event.data) push(character.codePointAt(0));
+    answer.value = "";
+  });
+  for (const button of document.querySelectorAll("#keys button")) {
+    // A tap must not take the focus from the answer field, or the device's keyboard would close.
+    button.addEventListener("pointerdown", (event) => event.preventDefault());
+    button.addEventListener("click", () => {
+      if (!running) return;
+      const key = button.dataset.key;
+      push(key in onScreenKeys ? onScreenKeys[key] * kindStep : key.codePointAt(0));
+    });
+  }
+
+  // The editor asks for a typed answer (a name, a number, a file name): a device without a
+  // keyboard brings up its own for the answer field.
+  function askForText(asking) {
+    if (asking && matchMedia("(pointer: coarse)").matches) answer.focus();
+    if (!asking && document.activeElement === answer) screen.focus();
+  }
+
+  function log(line) {
+    showNote(line);
+    console.warn(line);
+  }
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = false;
+  }
+
+  // ---- Files: those the player gave the page, by name. An entry has a handle where the browser
+  // gave one (a picked file, a dropped one in Chromium, a chosen folder's files), else its bytes.
+  const files = new Map();
+  let folder = null;
+  let nextNumber = 1;
+
+  function giveFile(file) {
+    const entry = { number: nextNumber++, name: file.name, handle: null, bytes: null, generation: 1,
+                    knownStamp: null };
+    if (typeof file.getFile === "function") {
+      entry.handle = file;
+    } else {
+      entry.bytes = file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
+    }
+    files.set(file.name, entry);
+    showGiven();
+  }
+  function showGiven() {
+    const names = [...files.values()].map((entry) => entry.name + (entry.handle ? "" : " (saved as a download)"));
+    given.textContent = names.length > 0 ? "Files: " + names.join(", ") : given.textContent;
+  }
+  function folderName() {
+    return folder ?? "Files given to this page";
+  }
+  function fileNames() {
+    return [...files.keys()];
+  }
+  function hasFile(name) {
+    return files.has(name);
+  }
+  // Whether opening the name would find a file: it was given, and where it has a handle, the
+  // file behind it is still there (another program may have deleted it since).
+  async function fileThere(name) {
+    const entry = files.get(name);
+    if (!entry) return false;
+    if (!entry.handle) return true;
+    try {
+      await entry.handle.getFile();
+      return true;
+    } catch (error) {
+      return error?.name !== "NotFoundError";
+    }
+  }
+  // What the browser can truthfully say: its own estimate of the storage this page may still
+  // use (which Chromium takes from the free space of its disk); the free space of the disk that
+  // holds a save is not for a page to see. 0 where the browser gives no estimate.
+  async function freeBytes() {
+    try {
+      const estimate = await navigator.storage.estimate();
+      return Math.max(0, (estimate.quota ?? 0) - (estimate.usage ?? 0));
+    } catch {
+      return 0;
+    }
+  }
+
+  // A refusal of the browser as the code of the program's message (save_state_file_web.cpp).
+  function failureOf(error) {
+    switch (error?.name) {
+      case "NotFoundError": return 1;
+      case "NotAllowedError": case "SecurityError": return 2;
+      case "QuotaExceededError": return 3;
+      case "NoModificationAllowedError": case "InvalidStateError": return 5;
+      default: return 4;
+    }
+  }
+
+  // ---- Open files: a copy of a file's bytes as read when the editor opened it, the spans the
+  // editor wrote into that copy, and the file's generation then. A file's generation counts up
+  // when its time of change (lastModified) is not the one the page last saw or wrote itself:
+  // another program wrote it. With the entry's number it is the file's identity.
+  const open = new Map();
+  let nextOpen = 1;
+
+  async function snapshot(entry) {
+    if (!entry.handle) return { bytes: (await entry.bytes).slice(), generation: entry.generation };
+    const file = await entry.handle.getFile();
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (entry.knownStamp !== null && file.lastModified !== entry.knownStamp) entry.generation += 1;
+    entry.knownStamp = file.lastModified;
+    return { bytes, generation: entry.generation };
+  }
+  // Opens a file given to the page; a name that was not given is never made. A handle whose
+  // file was deleted since gets an empty file made again behind it when create says so (the
+  // editor's "save over it" of a file deleted meanwhile).
+  async function openFile(name, create) {
+    const entry = files.get(name);
+    if (!entry) return -1;
+    try {
+      if (create && entry.handle && !(await fileThere(name))) {
+        const writer = await entry.handle.createWritable({ keepExistingData: false });
+        await writer.close();
+      }
+      const { bytes, generation } = await snapshot(entry);
+      const number = nextOpen++;
+      open.set(number, { entry, bytes, generation, spans: [], written: false });
+      return number;
+    } catch (error) {
+      return -failureOf(error);
+    }
+  }
+  function openInfo(number) {
+    const file = open.get(number);
+    return { number: file.entry.number, generation: file.generation, size: file.bytes.length };
+  }
+  function readAt(number, offset, into) {
+    const bytes = open.get(number).bytes;
+    const part = bytes.subarray(Math.min(offset, bytes.length), Math.min(offset + into.length, bytes.length));
+    into.set(part);
+    return part.length;
+  }
+  function writeAt(number, offset, data) {
+    const file = open.get(number);
+    if (offset + data.length > file.bytes.length) {
+      const longer = new Uint8Array(offset + data.length);
+      longer.set(file.bytes);
+      file.bytes = longer;
+    }
+    file.bytes.set(data, offset);
+    file.spans.push([offset, data.length]);
+    return data.length;
+  }
+  async function truncate(number, size) {
+    const file = open.get(number);
+    file.bytes = file.bytes.slice(0, size);
+    if (!file.written || !file.entry.handle) return 0;
+    try {
+      const writer = await file.entry.handle.createWritable({ keepExistingData: true });
+      await writer.truncate(size);
+      await writer.close();
+      return 0;
+    } catch (error) {
+      return -failureOf(error);
+    }
+  }
+
+  // The bytes written reach the file: in place through its handle (only the spans written; the
+  // browser puts them into the file when the writer closes), else as a download of the whole file.
+  async function sync(number) {
+    const file = open.get(number);
+    const entry = file.entry;
+    try {
+      if (entry.handle) {
+        const writer = await entry.handle.createWritable({ keepExistingData: true });
+        try {
+          for (const [offset, length] of file.spans) {
+            await writer.write({ type: "write", position: offset, data: file.bytes.slice(offset, offset + length) });
+          }
+        } catch (error) {
+          await writer.abort();
+          throw error;
+        }
+        await writer.close();
+        // The file's new time of change is this editor's own write, not another program's.
+        entry.knownStamp = (await entry.handle.getFile()).lastModified;
+      } else {
+        entry.bytes = Promise.resolve(file.bytes.slice());
+        entry.download = download(entry.name, file.bytes);
+      }
+      file.spans = [];
+      file.written = true;
+      return 0;
+    } catch (error) {
+      return -failureOf(error);
+    }
+  }
+
+  // The file to read a save back from: read again through its handle, or the download's bytes
+  // read back from what the browser was handed.
+  async function reopen(number) {
+    const entry = open.get(number).entry;
+    try {
+      let bytes;
+      let generation = entry.generation;
+      if (entry.handle) {
+        ({ bytes, generation } = await snapshot(entry));
+      } else {
+        bytes = new Uint8Array(await entry.download.arrayBuffer());
+      }
+      const again = nextOpen++;
+      open.set(again, { entry, bytes, generation, spans: [], written: false });
+      return again;
+    } catch (error) {
+      return -failureOf(error);
+    }
+  }
+  function closeFile(number) {
+    open.delete(number);
+  }
+
+  // ---- Downloads: where the browser cannot write the file, the saved file under its own name.
+  let lastUrl = null;
+  let toldWhere = false;
+  function download(name, bytes) {
+    const blob = new Blob([bytes], { type: "application/octet-stream" });
+    if (lastUrl) URL.revokeObjectURL(lastUrl);
+    lastUrl = URL.createObjectURL(blob);
+    const link = document.createElement("a");
+    link.href = lastUrl;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    if (!toldWhere) {
+      toldWhere = true;
+      showNote("This browser cannot write the file you gave it, so each save downloads the whole " +
+               "edited file as " + name + " into your downloads folder (or where the browser asks). " +
+               "Put it where the emulator reads its saves, over the old one.");
+    }
+    return blob;
+  }
+  function deliveryNote(name) {
+    const entry = files.get(name);
+    return entry && !entry.handle ? "The file was downloaded as " + name + "." : "";
+  }
+
+  // A text for C++: UTF-8 in memory the program frees.
+  function cText(text) {
+    const length = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(length);
+    stringToUTF8(text, pointer, length);
+    return pointer;
+  }
+
+  // ---- Giving files: Open (a picker with handles where the browser has one), a drop, a folder.
+  const picker = document.getElementById("picker");
+  picker.addEventListener("change", () => {
+    for (const file of picker.files) giveFile(file);
+    picker.value = "";
+  });
+  document.getElementById("open").addEventListener("click", async () => {
+    if (!window.showOpenFilePicker) {
+      picker.click();
+      return;
+    }
+    try {
+      for (const handle of await window.showOpenFilePicker({ multiple: true })) giveFile(handle);
+    } catch {
+      // The player closed the picker.
+    }
+    screen.focus();
+  });
+  const folderButton = document.getElementById("folder");
+  if (window.showDirectoryPicker) {
+    folderButton.hidden = false;
+    folderButton.addEventListener("click", async () => {
+      try {
+        const chosen = await window.showDirectoryPicker({ mode: "readwrite" });
+        folder = chosen.name;
+        for await (const handle of chosen.values()) if (handle.kind === "file") giveFile(handle);
+      } catch {
+        // The player closed the picker.
+      }
+      screen.focus();
+    });
+  }
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    document.body.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => document.body.classList.remove("dragging"));
+  document.addEventListener("drop", async (event) => {
+    event.preventDefault();
+    document.body.classList.remove("dragging");
+    const items = [...event.dataTransfer.items].filter((item) => item.kind === "file");
+    // Both asked for before the first await: the drop's data is gone after it.
+    const handles = items.map((item) => item.getAsFileSystemHandle?.() ?? null);
+    const plain = items.map((item) => item.getAsFile());
+    for (let i = 0; i < items.length; ++i) {
+      const handle = handles[i] ? await handles[i] : null;
+      if (handle?.kind === "file") giveFile(handle);
+      else if (plain[i]) giveFile(plain[i]);
+    }
+    screen.focus();
+  });
+
+  // ---- The run: the editor from its menu to its goodbye; then "Start again".
+  let ended = false;
+  function blank() {
+    for (const rowCells of cells) {
+      for (const cell of rowCells) {
+        cell.textContent = " ";
+        cell.className = "c7";
+      }
+    }
+  }
+  async function start() {
+    ended = false;
+    againRow.hidden = true;
+    blank();  // a run starts on a blank screen: it draws only what differs from blank
+    queue.length = 0;
+    running = true;
+    screen.focus();
+    const status = await Module.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
+    running = false;
+    ended = true;
+    againRow.hidden = false;
+    return status;
+  }
+  document.getElementById("again").addEventListener("click", start);
+  window.addEventListener("resize", fit);
+  fit();
+
+  return {
+    drawRun, drawn, rowsShown: () => rowsShown, bell, nextKey, pendingKey, discardKeys,
+    askForText, log, folderName, fileNames, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
+    writeAt, truncate, sync, reopen, closeFile, deliveryNote, cText, start, giveFile,
+    // For the tests and the bench: when the first frame was drawn, when the last key came and
+    // the last frame was drawn (milliseconds from the navigation), and the next frame.
+    firstFrameAt: () => firstFrameAt,
+    timings: () => ({ firstFrameAt, lastKeyAt, lastFrameAt }),
+    nextFrame: () => new Promise((resolve) => frameWaiters.push(resolve)),
+    running: () => running,
+    // The editor waits for a key with none queued, or its run has ended.
+    waitingForKey: () => (running && waiting !== null && queue.length === 0) || ended,
+  };
+})();
+
+var Module = { onRuntimeInitialized: () => questmoorPage.start() };
