@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/utf8.h"
+#include "labels/class_names.h"
+#include "labels/item_names.h"
 #include "party/name_codes.h"
 #include "screens/screens.h"
 #include "screens/selection.h"
 #include "screens/sheet_rows.h"
-#include "labels/class_names.h"
-#include "labels/item_names.h"
 
 namespace questmoor {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <variant>
 
+#include "labels/class_names.h"
+#include "labels/item_names.h"
 #include "screens/screens.h"
 #include "screens/selection.h"
 #include "screens/sheet_rows.h"
-#include "labels/class_names.h"
-#include "labels/item_names.h"
 
 namespace questmoor {
 namespace {
