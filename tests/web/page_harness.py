@@ -261,6 +261,13 @@ class Page:
     def close(self):
         self.driver.quit()
 
+    # A case holds its page in a with block: the browser goes whatever the case does.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
 
 def linux_run(binary, work, words, save_name="demo.sav", fixture=demo_save):
     """The Linux program on the same keys, piped, in a folder of its own holding the fixture:

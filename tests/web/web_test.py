@@ -115,8 +115,7 @@ def rewrite_in_place(page, name, changes):
 
 
 def case_menu_colours_glyph_and_cursor_rows(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         screen, _, _ = linux_run(binary, work, [])
         same_screen(checks, "the menu", page, screen)
@@ -151,13 +150,10 @@ def case_menu_colours_glyph_and_cursor_rows(checks, work, server, page_name, bin
                      abs(after[0] - (first[0] + column * width)) < 0.5, f"{first} {glyph} {after} {width}")
         rows_top = [page.cell_box(r, 1)[1] for r in (1, 2, 25)]
         checks.check("rows are one line apart", abs((rows_top[2] - rows_top[0]) - 24 * (rows_top[1] - rows_top[0])) < 0.5)
-    finally:
-        page.close()
 
 
 def case_edits_and_save_by_download_match_linux(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         typed = edits_with_screens(checks, page, binary, work, ["2"])
@@ -187,13 +183,10 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         page.wait_idle()
         menu, _, _ = linux_run(binary, work, [])
         same_screen(checks, "Start again", page, menu)
-    finally:
-        page.close()
 
 
 def case_save_in_place_matches_linux(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         given_in_place(page, "demo.sav", demo_save.read_bytes())
         page.keys(*edit_keys, "2")
@@ -209,13 +202,10 @@ def case_save_in_place_matches_linux(checks, work, server, page_name, binary):
         (artifacts() / "web-in-place.sav").write_bytes(web_bytes)
         checks.check("the file saved in place holds the Linux program's bytes", web_bytes == linux_bytes)
         checks.check("nothing was downloaded", not any(page.downloads.iterdir()))
-    finally:
-        page.close()
 
 
 def case_changed_on_disk_asks(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         original = demo_save.read_bytes()
         given_in_place(page, "demo.sav", original)
@@ -247,13 +237,10 @@ def case_changed_on_disk_asks(checks, work, server, page_name, binary):
         checks.check("the player's field went in and every other byte is the other program's",
                      merged == bytes(expected),
                      str([(i, a, b) for i, (a, b) in enumerate(zip(merged, expected)) if a != b][:10]))
-    finally:
-        page.close()
 
 
 def case_deleted_before_the_save(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         given_in_place(page, "demo.sav", demo_save.read_bytes())
         keys = load + ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
@@ -272,13 +259,10 @@ def case_deleted_before_the_save(checks, work, server, page_name, binary):
         # what the Linux program wrote into the whole file.
         checks.check("the file made again holds the party: the Linux program's bytes",
                      in_place_bytes(page, "demo.sav") == linux_bytes)
-    finally:
-        page.close()
 
 
 def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         # The frame's height for 24 rows of the smallest readable font but not 25 (8 px, rows of
         # 1.2 em): the window's height less what the file bar and the keys take.
@@ -302,8 +286,6 @@ def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
         page.keys(*load, "3")
         screen, _, _ = linux_run(binary, work, load + ["3"])
         same_screen(checks, "the member list drawn whole after the resize", page, screen)
-    finally:
-        page.close()
 
 
 def case_short_file_is_lengthened(checks, work, server, page_name, binary):
@@ -311,8 +293,7 @@ def case_short_file_is_lengthened(checks, work, server, page_name, binary):
     short.write_bytes(bytes(range(100)))
     keys = ["1", "short.sav", "Enter", "3", "Enter"] + repeat(11, "Up") + ["Enter", "500", "Enter",
                                                                           "Esc", "Esc", "2"]
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         page.give_file(short)
         page.keys(*keys)
@@ -321,13 +302,10 @@ def case_short_file_is_lengthened(checks, work, server, page_name, binary):
         checks.check("the Linux program lengthened the file", len(linux_bytes) > 100)
         checks.check("the downloaded short file is the Linux program's, lengthened the same",
                      web_bytes == linux_bytes, f"{len(web_bytes)} vs {len(linux_bytes)}")
-    finally:
-        page.close()
 
 
 def case_a_name_not_given_is_refused(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys("1")
@@ -344,13 +322,10 @@ def case_a_name_not_given_is_refused(checks, work, server, page_name, binary):
         page.keys("x")
         checks.check("then the run ends and Start again is offered",
                      page.js("return !questmoorPage.running() && !document.getElementById('again-row').hidden"))
-    finally:
-        page.close()
 
 
 def case_no_request_but_the_page(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc", "2", "x", "4")
@@ -359,13 +334,10 @@ def case_no_request_but_the_page(checks, work, server, page_name, binary):
         checks.check("the browser asked for the page alone", urls == [server.url(page_name)], str(urls)[:2000])
         checks.check("the server was asked for the page alone", server.requests == ["/" + page_name],
                      str(server.requests))
-    finally:
-        page.close()
 
 
 def case_opened_from_file_url(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open((work / "served" / page_name).as_uri())
         screen, _, _ = linux_run(binary, work, [])
         same_screen(checks, "the menu from file://", page, screen)
@@ -378,13 +350,10 @@ def case_opened_from_file_url(checks, work, server, page_name, binary):
         urls = page.requests()
         checks.check("nothing but the page itself was asked for", urls == [(work / "served" / page_name).as_uri()],
                      str(urls))
-    finally:
-        page.close()
 
 
 def case_idle_runs_nothing(checks, work, server, page_name, binary):
-    page = Page(work)
-    try:
+    with Page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter")
@@ -418,13 +387,10 @@ def case_idle_runs_nothing(checks, work, server, page_name, binary):
                      str(page.js("return window.questmoorPrevented")))
         page.keys("Esc")
         checks.check("and Esc goes back to the sheet", page.text() == sheet)
-    finally:
-        page.close()
 
 
 def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
-    page = Page(work, 360, 740, touch=True)
-    try:
+    with Page(work, 360, 740, touch=True) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         box = page.js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.right, r.bottom];")
@@ -469,8 +435,6 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
                         " document.getElementById('keys').getBoundingClientRect().bottom]")))
         page.wait_idle()
         checks.check("and still shows the menu whole", page.text() == menu, page.text())
-    finally:
-        page.close()
 
 
 def case_screenshots(checks, work, server, page_name, binary):
