@@ -5,8 +5,6 @@
 source "$(dirname "$0")/terminal_helpers.sh"
 
 strength77="1game.sav"$'\r'"3"$'\r'"${down}"$'\r'"77"$'\r'"${esc}${esc}"
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
 
 # --- saving fails: the message in place of the confirmation, edits kept --------------------------
 # A disk with no room left and a save file shorter than the last field: the save must lengthen it.
@@ -46,9 +44,8 @@ case_devices_refused_at_load() {
 }
 
 case_read_only_file() {
-  make_fixture locked.sav
+  make_read_only_fixture locked.sav
   cp locked.sav original.sav
-  chmod 444 locked.sav
   pipe_keys -t "${as_user[*]}" 1 locked.sav Enter 3 Enter Down Enter 5 Enter Esc Esc 2 4
   check "a read-only file loads and refuses the save" grep -qxF "questmoor-edit: locked.sav: Permission denied" err.txt
   check "the read-only file is unchanged" cmp -s locked.sav original.sav
@@ -57,14 +54,7 @@ case_read_only_file() {
 
 # The README's advice works: chmod u+w the file while the editor runs, and Save again.
 case_read_only_file_saved_after_chmod() {
-  make_fixture locked.sav
-  chown 65534 locked.sav 2>/dev/null || true
-  chmod 444 locked.sav
-  start_editor_as "${as_user[*]}"
-  keys 1
-  wait_for "Load what file?"
-  keys locked.sav Enter
-  wait_for "4 Exit"
+  load_read_only_in_pane locked.sav
   keys 3 Enter Down Enter
   wait_for "Limit"
   keys 5 Enter Escape Escape 2

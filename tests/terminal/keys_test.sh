@@ -4,8 +4,6 @@
 # question, at a terminal (tmux) and piped.
 source "$(dirname "$0")/terminal_helpers.sh"
 
-as_user=()
-if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
 
 # hex TEXT: the bytes of TEXT as send-keys -H takes them.
 hex() { printf '%s' "$1" | xxd -p -c 256 | sed 's/../& /g'; }
@@ -127,14 +125,7 @@ case_zero_byte_before_a_key_at_a_terminal() {
 
 # --- keys typed ahead of a failure or a question -------------------------------------------------
 case_typed_ahead_of_a_failed_save() {
-  make_fixture locked.sav
-  chown 65534 locked.sav 2>/dev/null || true
-  chmod 444 locked.sav
-  start_editor_as "${as_user[*]}"
-  keys 1
-  wait_for "Load what file?"
-  keys locked.sav Enter
-  wait_for "4 Exit"
+  load_read_only_in_pane locked.sav
   keys 3 Enter Down Enter
   wait_for "Limit"
   keys 77 Enter Escape Escape

@@ -122,10 +122,7 @@ case_file_argument_failures() {
 # A failed save with keys piped in: the message on standard error at once, no key taken for
 # it, and Exit ends with 74.
 case_failed_save_seen_by_scripts() {
-  local as_user=()
-  if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-  make_fixture locked.sav
-  chmod 444 locked.sav
+  make_read_only_fixture locked.sav
   pipe_keys -t "${as_user[*]}" 1 locked.sav Enter 2 4
   check "the failure is on standard error, naming the file" grep -qxF "questmoor-edit: locked.sav: Permission denied" err.txt
   check "the 4 after it is taken as Exit, not as the acknowledgement" test "$status" -eq 74

@@ -249,3 +249,25 @@ make_fixture() {
   put_bytes "$file" 232 28
   put_bytes "$file" 10172 d2 04
 }
+
+# Root ignores file permissions: a read-only file is refused only to a user without root's
+# rights, so the cases with one run the editor as nobody (as_user is empty for other users).
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+
+# make_read_only_fixture FILE: the fixture, owned by that user where it can be, and read-only.
+make_read_only_fixture() {
+  make_fixture "$1"
+  chown 65534 "$1" 2>/dev/null || true
+  chmod 444 "$1"
+}
+
+# load_read_only_in_pane FILE: the editor in a pane as that user, with a read-only fixture loaded.
+load_read_only_in_pane() {
+  make_read_only_fixture "$1"
+  start_editor_as "${as_user[*]}"
+  keys 1
+  wait_for "Load what file?"
+  keys "$1" Enter
+  wait_for "4 Exit"
+}
