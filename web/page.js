@@ -75,8 +75,11 @@ const questmoorPage = (() => {
 
   // The screen's font size: 80 columns and 25 rows fit whole in the space the page leaves it; a
   // window where 25 rows would take a font smaller than readable shows 24, as a terminal of 24
-  // rows does.
+  // rows does. The size is first worked out from the font's measure, then taken down while the
+  // screen as laid out is wider or taller than its space: an engine may round each cell to whole
+  // pixels (WebKit does), which makes 80 cells wider than 80 times the measure.
   const smallestReadable = 8;
+  const sizeStep = 0.25;
   function fit() {
     const frame = document.getElementById("frame");
     const probe = document.createElement("span");
@@ -92,10 +95,18 @@ const questmoorPage = (() => {
     const size = (lines) => Math.min(byWidth, height / (lines * lineHeight));
     let lines = rows;
     if (size(rows) < smallestReadable && size(leastRows) >= smallestReadable) lines = leastRows;
-    screen.style.fontSize = Math.max(1, Math.floor(size(lines) * 4) / 4) + "px";
+    if (lines !== rowsShown) screen.children[rows - 1].classList.toggle("hidden", lines < rows);
+    let fontSize = Math.max(sizeStep, Math.floor(size(lines) / sizeStep) * sizeStep);
+    screen.style.fontSize = fontSize + "px";
+    for (;;) {
+      const laidOut = screen.getBoundingClientRect();
+      const fits = Math.max(laidOut.width, screen.scrollWidth) <= width && laidOut.height <= height;
+      if (fits || fontSize <= sizeStep) break;
+      fontSize -= sizeStep;
+      screen.style.fontSize = fontSize + "px";
+    }
     if (lines !== rowsShown) {
       rowsShown = lines;
-      screen.children[rows - 1].classList.toggle("hidden", lines < rows);
       blank();
       push(resized);
     }
@@ -493,7 +504,9 @@ const questmoorPage = (() => {
     return status;
   }
   document.getElementById("again").addEventListener("click", start);
-  window.addEventListener("resize", fit);
+  // The screen's space changes with the window and with what is around it (the note, the key
+  // row wrapping, the list of files): each change fits it again.
+  new ResizeObserver(fit).observe(document.getElementById("frame"));
   fit();
 
   return {
