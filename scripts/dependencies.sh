@@ -106,13 +106,34 @@ arm64_packages=(
   libncurses-dev:arm64:/usr/lib/aarch64-linux-gnu/libncursesw.a
   qemu-user-static:/usr/bin/qemu-aarch64-static
 )
-# The web page (emscripten, with the node modules its linker uses) and its tests in headless
-# Chromium driven through chromium-driver and python3-selenium.
+# The web page (emscripten, with the node modules its linker uses) and its tests in three
+# engines: headless Chromium through chromium-driver and python3-selenium, Firefox ESR over
+# WebDriver BiDi through npm's puppeteer-core (need_web_node_modules), and WebKitGTK's MiniBrowser
+# through webkit2gtk-driver under Xvfb.
 web_packages=(
   emscripten:emcc
   nodejs:node
+  npm:npm
   node-acorn:/usr/share/nodejs/acorn
   chromium:chromium
   chromium-driver:chromedriver
   python3-selenium:/usr/lib/python3/dist-packages/selenium
+  firefox-esr:firefox-esr
+  webkit2gtk-driver:WebKitWebDriver
+  xvfb:Xvfb
 )
+
+# need_web_node_modules ROOT: the npm packages of the web tests, as tests/web/package-lock.json
+# pins them, in ROOT/build/node/node_modules; installed again when that lock file changes.
+need_web_node_modules() {
+  local folder=$1/build/node lock=$1/tests/web/package-lock.json
+  if [[ -d $folder/node_modules ]] && cmp -s "$lock" "$folder/installed-package-lock.json"; then
+    return 0
+  fi
+  echo "Installing the web tests' npm packages (npm ci, from tests/web/package-lock.json)" >&2
+  rm -rf "$folder" && mkdir -p "$folder"
+  cp "$1/tests/web/package.json" "$lock" "$folder/"
+  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
+    { echo "npm could not install the web tests' packages" >&2; exit 1; }
+  cp "$lock" "$folder/installed-package-lock.json"
+}

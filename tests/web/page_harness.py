@@ -1,16 +1,24 @@
-"""Driving the web page in headless Chromium (chromium-driver and python3-selenium), beside the
-Linux program on piped keys: a server on 127.0.0.1 that records what is asked of it, a browser
-with a fresh profile, keys by name for both programs, the page's screen as text and colours.
+"""Driving the web page in the three browser engines beside the Linux program on piped keys:
+headless Chromium (chromium-driver and python3-selenium), Firefox ESR over WebDriver BiDi
+(puppeteer-core in node, firefox_bridge.mjs) and WebKitGTK's MiniBrowser under Xvfb
+(webkit2gtk-driver and selenium); a server on 127.0.0.1 that records what is asked of it, a
+browser with a fresh profile for each page, keys by name for both programs, the page's screen as
+text and colours.
 
-A test script defines functions case_NAME(work) and ends with run_cases(globals()):
-  SCRIPT --list                      the names of its cases, one a line
-  SCRIPT --case NAME PAGE [LINUX]    runs that case on the page (and the Linux program)
+A test script defines functions case_NAME(checks, work, server, page_name, linux) (marked with
+only(ENGINE, ...) where it applies to some engines) and ends with run_cases(globals()):
+  SCRIPT --list                             ENGINE.NAME of each case in each engine, one a line
+  SCRIPT --case ENGINE.NAME PAGE [LINUX]    runs that case on the page (and the Linux program)
 """
-import functools
+import faulthandler
+import fcntl
 import http.server
+import json
 import os
 import pathlib
 import shutil
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -22,6 +30,9 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.options import ArgOptions
+from selenium.webdriver.remote.file_detector import UselessFileDetector
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 here = pathlib.Path(__file__).resolve().parent
 repository = here.parent.parent
@@ -38,7 +49,19 @@ browser_keys = {
     "Enter": Keys.ENTER, "Esc": Keys.ESCAPE, "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN,
     "Right": Keys.ARROW_RIGHT, "Left": Keys.ARROW_LEFT, "Home": Keys.HOME, "End": Keys.END,
     "PgUp": Keys.PAGE_UP, "PgDn": Keys.PAGE_DOWN, "BSpace": Keys.BACKSPACE, "F1": Keys.F1,
+    "Tab": Keys.TAB, "Space": Keys.SPACE,
 }
+# A key with modifiers is named "Alt+d", "Control+v".
+selenium_modifiers = {"Alt": Keys.ALT, "Control": Keys.CONTROL, "Shift": Keys.SHIFT}
+
+
+class WebKitOptions(ArgOptions):
+    """MiniBrowser's capabilities: its browser name alone (WebKitWebDriver refuses selenium's
+    old "version" and "platform")."""
+
+    @property
+    def default_capabilities(self):
+        return {"browserName": "MiniBrowser"}
 
 # The palette as the page's style draws it: CSS rgb() by the program's colour numbers.
 palette = [
@@ -104,62 +127,90 @@ class RecordingServer:
         self.httpd.server_close()
 
 
+# Watches what the page's own code is given to run, from before its first script: timers and
+# animation frames asked for and run, event listeners called, messages; and what it reports as
+# errors (a refused script, an exception, console.error). Put at the head of the page the tests
+# serve, so that every engine has it (WebKit's driver has no script to run before a page's own).
+instrumentation = """<script>
+(() => {
+  const ran = window.questmoorRan = {timers: 0, timerRuns: 0, frames: 0, frameRuns: 0, listenerRuns: 0,
+                                     messages: 0};
+  const errors = window.questmoorErrors = [];
+  for (const name of ['setTimeout', 'setInterval']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      // WebKit's driver times each script it runs with a timer of its own: not the page's.
+      if (String(new Error().stack).includes('evaluateJavaScriptFunction@')) return original.call(this, callback, ...rest);
+      ran.timers++;
+      const wrapped = typeof callback === 'function' ? function (...a) { ran.timerRuns++; return callback.apply(this, a); } : callback;
+      return original.call(this, wrapped, ...rest);
+    };
+  }
+  const frame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (callback) {
+    ran.frames++;
+    return frame.call(this, (time) => { ran.frameRuns++; return callback(time); });
+  };
+  // Every listener the page adds counts its calls (a key, a file, a resize, a message).
+  const listeners = new WeakMap();
+  const add = EventTarget.prototype.addEventListener;
+  const remove = EventTarget.prototype.removeEventListener;
+  EventTarget.prototype.addEventListener = function (type, listener, options) {
+    if (typeof listener !== 'function') return add.call(this, type, listener, options);
+    if (!listeners.has(listener)) {
+      listeners.set(listener, function (...a) {
+        ran.listenerRuns++;
+        if (type === 'message') ran.messages++;
+        return listener.apply(this, a);
+      });
+    }
+    return add.call(this, type, listeners.get(listener), options);
+  };
+  EventTarget.prototype.removeEventListener = function (type, listener, options) {
+    return remove.call(this, type, listeners.get(listener) ?? listener, options);
+  };
+  // Whether the page kept a key from the browser (run after the page's own listeners).
+  window.questmoorPrevented = [];
+  add.call(window, 'keydown', (e) => window.questmoorPrevented.push([e.key, e.defaultPrevented]));
+  add.call(window, 'error', (e) => errors.push('error: ' + e.message));
+  add.call(document, 'securitypolicyviolation', (e) => errors.push('refused by the policy: ' + e.violatedDirective));
+  const consoleError = console.error;
+  console.error = function (...a) { errors.push('console: ' + a.join(' ')); return consoleError.apply(this, a); };
+})();
+</script>
+"""
+
+
+def instrumented(page_text):
+    head = page_text.index("<head>") + len("<head>")
+    return page_text[:head] + "\n" + instrumentation + page_text[head:]
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
 class Page:
-    """The page in a fresh headless Chromium, its viewport set, downloads into a folder."""
+    """The page in a fresh browser of one engine, its viewport set, downloads into a folder.
+    The engines' classes below differ only in how they drive the browser; every case speaks to
+    this one."""
+
+    engine = None
+    touch_capable = False  # can the engine be a touch screen for the page
 
     def __init__(self, work, width=1280, height=800, touch=False):
         self.work = work
         self.downloads = work / "downloads"
         self.downloads.mkdir(exist_ok=True)
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-        flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync",
-                 f"--user-data-dir={work / 'profile'}", f"--window-size={width},{height}"]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
-        for flag in flags:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-        service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-        self.driver = webdriver.Chrome(service=service, options=options)
-        self.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=str(self.downloads))
-        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                 deviceScaleFactor=1, mobile=touch)
-        if touch:
-            self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        # Counts of timers and animation frames the page asks for, from before its first script.
-        self.cdp("Page.addScriptToEvaluateOnNewDocument", source="""
-            window.questmoorAsked = {timers: 0, frames: 0};
-            for (const name of ['setTimeout', 'setInterval']) {
-              const original = window[name];
-              window[name] = function (...a) { window.questmoorAsked.timers++; return original.apply(this, a); };
-            }
-            const frame = window.requestAnimationFrame;
-            window.requestAnimationFrame = function (...a) { window.questmoorAsked.frames++; return frame.apply(this, a); };
-            // Whether the page kept a key from the browser (run after the page's own listeners).
-            window.questmoorPrevented = [];
-            window.addEventListener('keydown', (e) => window.questmoorPrevented.push([e.key, e.defaultPrevented]));
-        """)
-
-    def cdp(self, command, **parameters):
-        return self.driver.execute_cdp_cmd(command, parameters)
+        self.width, self.height, self.touch = width, height, touch
 
     def open(self, url):
-        self.driver.get(url)
+        self.navigate(url)
         self.wait_idle()
 
-    def js(self, script, *arguments):
-        return self.driver.execute_script(script, *arguments)
-
-    def js_async(self, script, *arguments):
-        """Runs an async function body; its returned value comes back."""
-        return self.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "(async () => {" + script + "})(...arguments).then(done, (e) => done('error: ' + e));",
-            *arguments)
-
-    def wait_idle(self, seconds=10):
+    def wait_idle(self, seconds=15):
         """Until the editor waits for a key with none queued (each key given has been taken)."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
@@ -179,20 +230,20 @@ class Page:
         return False
 
     def keys(self, *words, idle=True):
-        """Keys by name through the browser's keyboard, to the screen (which has the focus)."""
-        actions = ActionChains(self.driver)
-        for word in words:
-            actions.send_keys(browser_keys.get(word, word))
-        actions.perform()
+        """Keys by name through the browser's keyboard, to the element with the focus."""
+        self.send_keys(words)
         if idle:
             self.wait_idle()
 
-    def tap(self, selector):
-        """A finger on an element and off again: the touch events a phone sends."""
-        x, y = self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+    def center(self, selector):
+        return self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
-        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
-        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def type_on_device(self, text):
+        """What a phone's own keyboard gives the focused answer field: text put in as input, no
+        key codes (as Chromium's Input.insertText and puppeteer's sendCharacter do)."""
+        self.js("document.execCommand('insertText', false, arguments[0])", text)
+        self.wait_idle()
 
     def rows(self):
         """The 25 rows of the screen as text, trailing blanks dropped."""
@@ -216,7 +267,7 @@ class Page:
 
     def give_file(self, path):
         """A file given through the page's file input, as the Open button does without handles."""
-        self.driver.find_element(By.ID, "picker").send_keys(str(path))
+        self.upload("#picker", path)
         deadline = time.monotonic() + 5
         while not self.js("return questmoorPage.hasFile(arguments[0])", path.name):
             if time.monotonic() > deadline:
@@ -226,18 +277,134 @@ class Page:
 
     def download(self, name, seconds=10):
         """The bytes of a finished download of that name."""
-        target = self.downloads / name
+        target = self.download_folder() / name
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if target.exists() and not list(self.downloads.glob("*.crdownload")):
+            partial = [p for p in self.download_folder().iterdir() if p.suffix in (".crdownload", ".part", ".download")]
+            if target.exists() and not partial and target.stat().st_size > 0:
                 return target.read_bytes()
             time.sleep(0.05)
-        raise Failed(f"no download of {name}: {list(self.downloads.iterdir())}")
+        raise Failed(f"no download of {name}: {list(self.download_folder().iterdir())}")
+
+    def download_folder(self):
+        return self.downloads
+
+    def downloaded(self):
+        return sorted(p.name for p in self.download_folder().iterdir() if p.is_file())
 
     def requests(self):
-        """The URL of every request the page made since the last call (the DevTools log)."""
+        """The URL of every resource the page asked for, as the page's own timing entries list
+        them (the engines' drivers have no common network log)."""
+        return self.js("return [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]"
+                       ".filter((u) => !u.startsWith('data:') && !u.startsWith('blob:'))")
+
+    def console_errors(self):
+        """What the page reported as errors: a refused script or resource, an exception, a line
+        written with console.error."""
+        return self.js("return window.questmoorErrors || ['the page was served without its watcher']")
+
+    def screenshot(self, name):
+        folder = pathlib.Path(os.environ.get("QUESTMOOR_SCREENSHOTS", self.work))
+        folder.mkdir(parents=True, exist_ok=True)
+        self.save_screenshot(str(folder / name))
+        return folder / name
+
+    # A case holds its page in a with block: the browser goes whatever the case does.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+
+class SeleniumPage(Page):
+    """Chromium and WebKit: a WebDriver of the W3C protocol through Debian's selenium."""
+
+    def navigate(self, url):
+        self.driver.get(url)
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def js_async(self, script, *arguments):
+        """Runs an async function body; its returned value comes back."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "(async function () {" + script + "}).apply(null, [...arguments].slice(0, -1))"
+            ".then(done, (e) => done('error: ' + e));",
+            *arguments)
+
+    def send_keys(self, words):
+        actions = ActionChains(self.driver)
+        for word in words:
+            if len(word) > 1 and "+" in word:
+                *modifiers, key = word.split("+")
+                for modifier in modifiers:
+                    actions.key_down(selenium_modifiers[modifier])
+                actions.send_keys(browser_keys.get(key, key))
+                for modifier in reversed(modifiers):
+                    actions.key_up(selenium_modifiers[modifier])
+            else:
+                actions.send_keys(browser_keys.get(word, word))
+        actions.perform()
+
+    def upload(self, selector, path):
+        self.driver.find_element(By.CSS_SELECTOR, selector).send_keys(str(path))
+
+    def click(self, selector):
+        self.driver.find_element(By.CSS_SELECTOR, selector).click()
+
+    def save_screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def close(self):
+        self.driver.quit()
+
+
+class ChromiumPage(SeleniumPage):
+    """Headless Chromium through chromium-driver; its DevTools protocol sets the viewport, the
+    touch screen and the downloads."""
+
+    engine = "chromium"
+    touch_capable = True
+
+    def __init__(self, work, width=1280, height=800, touch=False):
+        super().__init__(work, width, height, touch)
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+        flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync",
+                 f"--user-data-dir={work / 'profile'}", f"--window-size={width},{height}"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
+        for flag in flags:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+        self.driver = webdriver.Chrome(service=service, options=options)
+        self.cdp("Browser.setDownloadBehavior", behavior="allow", downloadPath=str(self.downloads))
+        self.set_viewport(width, height)
+        if touch:
+            self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def cdp(self, command, **parameters):
+        return self.driver.execute_cdp_cmd(command, parameters)
+
+    def set_viewport(self, width, height):
+        self.width, self.height = width, height
+        self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=1, mobile=self.touch)
+
+    def tap(self, selector):
+        """A finger on an element and off again: the touch events a phone sends."""
+        x, y = self.center(selector)
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def requests(self):
+        """Every URL the browser asked for since the last call (its DevTools log): stronger
+        than the page's own list, which leaves out what was refused."""
         urls = []
-        import json
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
             if message["method"] == "Network.requestWillBeSent":
@@ -249,24 +416,240 @@ class Page:
         return urls
 
     def console_errors(self):
-        """What the page wrote to the browser's console as errors (a refused script, a failure)."""
-        return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        return super().console_errors() + [entry["message"] for entry in self.driver.get_log("browser")
+                                           if entry["level"] == "SEVERE"]
 
-    def screenshot(self, name):
-        folder = pathlib.Path(os.environ.get("QUESTMOOR_SCREENSHOTS", self.work))
-        folder.mkdir(parents=True, exist_ok=True)
-        self.driver.save_screenshot(str(folder / name))
-        return folder / name
+
+class WebKitPage(SeleniumPage):
+    """WebKitGTK's MiniBrowser through webkit2gtk-driver, in an X server of its own (Xvfb): it
+    has no headless mode, no touch screen to emulate and no log to read; its window is no
+    narrower than 447 pixels, and it downloads into $HOME without asking."""
+
+    engine = "webkit"
+    narrowest = 447
+    minibrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+    def __init__(self, work, width=1280, height=800, touch=False):
+        super().__init__(work, width, height, touch)
+        self.processes = []
+        display = self.start_x_server()
+        self.home = work / "home"
+        self.home.mkdir(exist_ok=True)
+        environment = dict(os.environ, DISPLAY=":" + display, HOME=str(self.home),
+                           XDG_DOWNLOAD_DIR=str(self.downloads), XDG_CONFIG_HOME=str(work / "config"),
+                           XDG_DATA_HOME=str(work / "data"), XDG_CACHE_HOME=str(work / "cache"))
+        options = WebKitOptions()
+        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": ["--automation"]})
+        # A driver that does not start its browser within its time is ended and started again,
+        # on a new port (two drivers started at once can pick the same one).
+        log = open(work / "webkit-driver.log", "ab")
+        for attempt in range(3):
+            port = free_port()
+            # In a process group of its own with the browser it starts, which goes with it.
+            driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=environment,
+                                      stdout=log, stderr=log, start_new_session=True)
+            try:
+                self.driver = self.session(port, options, driver)
+                self.processes.insert(1, driver)
+                break
+            except Exception as error:
+                self.end_group(driver)
+                if attempt == 2:
+                    x_state = "running" if self.processes[0].poll() is None else f"ended {self.processes[0].returncode}"
+                    self.stop_processes()
+                    raise Failed(f"WebKitWebDriver did not start MiniBrowser on :{display} (its X server {x_state}): {error}\n"
+                                 + (self.work / "xvfb.log").read_text(errors="replace")[-600:])
+        self.set_viewport(width, height)
+
+    def start_x_server(self):
+        """An X server of this page's own, on a display number it holds a lock on (Xvfb's own
+        choice of a free number, -displayfd, failed when several started at once)."""
+        for number in range(200, 600):
+            lock = open(f"/tmp/questmoor-xvfb-{number}.lock", "w")
+            try:
+                fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except BlockingIOError:
+                lock.close()
+                continue
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                lock.close()
+                continue
+            server = subprocess.Popen(
+                ["Xvfb", f":{number}", "-screen", "0", "2600x1700x24", "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=open(self.work / "xvfb.log", "ab"), start_new_session=True)
+            if self.x_server_ready(server, number):
+                self.processes.append(server)
+                self.x_lock = lock  # held while the page lives
+                return str(number)
+            self.end_group(server)
+            lock.close()
+        raise Failed("no display number was free for Xvfb")
+
+    @staticmethod
+    def x_server_ready(server, number, seconds=20):
+        """Whether the server takes connections on its socket before it ends or the time is up."""
+        deadline = time.monotonic() + seconds
+        while server.poll() is None and time.monotonic() < deadline:
+            with socket.socket(socket.AF_UNIX) as probe:
+                if probe.connect_ex(f"/tmp/.X11-unix/X{number}") == 0:
+                    return True
+            time.sleep(0.02)
+        return False
+
+    @staticmethod
+    def session(port, options, driver):
+        deadline = time.monotonic() + 10
+        while True:
+            with socket.socket() as probe:
+                if probe.connect_ex(("127.0.0.1", port)) == 0:
+                    break
+            if driver.poll() is not None or time.monotonic() > deadline:
+                raise Failed("the driver did not listen")
+            time.sleep(0.05)
+        RemoteConnection.set_timeout(30)
+        try:
+            return webdriver.Remote(f"http://127.0.0.1:{port}", options=options,
+                                    file_detector=UselessFileDetector())
+        finally:
+            RemoteConnection.set_timeout(socket._GLOBAL_DEFAULT_TIMEOUT)
+
+    def set_viewport(self, width, height):
+        """The window sized so that its page is width by height (the window's own bars take
+        some of its height)."""
+        self.width, self.height = width, height
+        self.driver.set_window_rect(width=width, height=height)
+        inner = self.js("return [innerWidth, innerHeight]")
+        if inner != [width, height]:
+            self.driver.set_window_rect(width=2 * width - inner[0], height=2 * height - inner[1])
+
+    def download_folder(self):
+        # Where MiniBrowser puts a download that nobody was asked about.
+        for folder in (self.downloads, self.home / "Downloads", self.home):
+            if folder.is_dir() and any(p.is_file() for p in folder.iterdir()):
+                return folder
+        return self.downloads
+
+    @staticmethod
+    def end_group(process):
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        except ProcessLookupError:
+            pass
+
+    def stop_processes(self):
+        for process in reversed(self.processes):
+            self.end_group(process)
 
     def close(self):
-        self.driver.quit()
+        try:
+            self.driver.quit()
+        finally:
+            self.stop_processes()
 
-    # A case holds its page in a with block: the browser goes whatever the case does.
-    def __enter__(self):
-        return self
 
-    def __exit__(self, *exception):
-        self.close()
+class FirefoxPage(Page):
+    """Debian's firefox-esr over WebDriver BiDi, driven by puppeteer-core in node
+    (firefox_bridge.mjs), headless; a touch screen by its preferences."""
+
+    engine = "firefox"
+    touch_capable = True
+
+    def __init__(self, work, width=1280, height=800, touch=False):
+        super().__init__(work, width, height, touch)
+        modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(repository / "build" / "node" / "node_modules"))
+        (work / "firefox-profile").mkdir(exist_ok=True)
+        self.bridge = subprocess.Popen(
+            ["node", str(here / "firefox_bridge.mjs"), str(width), str(height), "1" if touch else "0",
+             str(self.downloads), str(work / "firefox-profile")],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+            env=dict(os.environ, QUESTMOOR_NODE_MODULES=modules))
+        self.next_id = 1
+        ready = self.bridge.stdout.readline()
+        if not ready:
+            raise Failed("Firefox did not start (is puppeteer-core installed? scripts/test --web installs it)")
+
+    def call(self, op, *args):
+        message_id = self.next_id
+        self.next_id += 1
+        self.bridge.stdin.write(json.dumps({"id": message_id, "op": op, "args": list(args)}) + "\n")
+        self.bridge.stdin.flush()
+        line = self.bridge.stdout.readline()
+        if not line:
+            raise Failed(f"Firefox's driver ended during {op}")
+        answer = json.loads(line)
+        if "error" in answer:
+            raise Failed(f"Firefox: {op}: {answer['error']}")
+        return answer["value"]
+
+    def navigate(self, url):
+        self.call("goto", url)
+
+    def js(self, script, *arguments):
+        return self.call("evaluate", script, list(arguments))
+
+    def js_async(self, script, *arguments):
+        try:
+            return self.call("evaluateAsync", script, list(arguments))
+        except Failed as error:
+            return f"error: {error}"
+
+    def send_keys(self, words):
+        self.call("keys", list(words))
+
+    def upload(self, selector, path):
+        self.call("upload", selector, str(path))
+
+    def click(self, selector):
+        self.call("click", selector)
+
+    def tap(self, selector):
+        x, y = self.center(selector)
+        self.call("tap", round(x), round(y))
+
+    def set_viewport(self, width, height):
+        self.width, self.height = width, height
+        self.call("viewport", width, height)
+
+    def save_screenshot(self, path):
+        self.call("screenshot", path)
+
+    def console_errors(self):
+        return super().console_errors() + self.call("errors")
+
+    def close(self):
+        try:
+            self.call("close")
+        except Exception:
+            pass
+        try:
+            self.bridge.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.bridge.kill()
+
+
+engines = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}
+engine_in_use = "chromium"
+
+
+def open_page(work, width=1280, height=800, touch=False):
+    """A page of the engine the case runs in."""
+    return engines[engine_in_use](work, width, height, touch)
+
+
+def engine():
+    return engines[engine_in_use]
+
+
+def only(*names):
+    """The engines a case applies to (every engine where it is not said)."""
+    def mark(case):
+        case.engines = names
+        return case
+    return mark
 
 
 def linux_run(binary, work, words, save_name="demo.sav", fixture=demo_save):
@@ -297,22 +680,37 @@ def screens_agree(web_rows, linux_screen):
     return [row.rstrip() for row in web_rows] == [row.rstrip() for row in linux_rows]
 
 
+def case_names(cases):
+    """ENGINE.NAME of every case in every engine it applies to."""
+    names = []
+    for engine_name in engines:
+        for name in sorted(name[len("case_"):] for name in cases if name.startswith("case_")):
+            if engine_name in getattr(cases["case_" + name], "engines", engines):
+                names.append(f"{engine_name}.{name}")
+    return names
+
+
 def run_cases(cases):
-    names = sorted(name[len("case_"):] for name in cases if name.startswith("case_"))
+    global engine_in_use
+    names = case_names(cases)
     if len(sys.argv) >= 2 and sys.argv[1] == "--list":
         print("\n".join(names))
         return 0
     if len(sys.argv) < 4 or sys.argv[1] != "--case" or sys.argv[2] not in names:
-        print(f"usage: {sys.argv[0]} --list | --case NAME PAGE [LINUX-BINARY]", file=sys.stderr)
+        print(f"usage: {sys.argv[0]} --list | --case ENGINE.NAME PAGE [LINUX-BINARY]", file=sys.stderr)
         return 2
-    name, page = sys.argv[2], pathlib.Path(sys.argv[3]).resolve()
+    engine_in_use, name = sys.argv[2].split(".", 1)
+    page = pathlib.Path(sys.argv[3]).resolve()
     linux = str(pathlib.Path(sys.argv[4]).resolve()) if len(sys.argv) > 4 else None
-    work = pathlib.Path(tempfile.mkdtemp(prefix="questmoor-web."))
+    work = pathlib.Path(tempfile.mkdtemp(prefix=f"questmoor-web-{engine_in_use}."))
     served = work / "served"
     served.mkdir()
-    shutil.copyfile(page, served / page.name)
+    # The page as built, with the watcher of what it runs at the head of it.
+    (served / page.name).write_text(instrumented(page.read_text(encoding="utf-8")), encoding="utf-8")
     server = RecordingServer(served)
     checks = Checks()
+    # A case that hangs says where, before ctest's time-out ends it.
+    faulthandler.dump_traceback_later(int(os.environ.get("QUESTMOOR_HANG_SECONDS", "150")), exit=True)
     try:
         cases["case_" + name](checks, work, server, page.name, linux)
     except Failed as failure:

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
-"""The web page in headless Chromium beside the Linux program: the same keys give the same
-screens and the same bytes, by download and in place; the page asks nothing of the network and
+"""The web page in Chromium, Firefox and WebKit beside the Linux program: the same keys give the
+same screens and the same bytes, by download and (in Chromium) in place; the page asks nothing of the network and
 does nothing while it waits; the on-screen keys on a phone-sized touch screen."""
 import os
 import pathlib
 import sys
+import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from page_harness import (Failed, Page, demo_save, linux_run, palette, repeat,  # noqa: E402
-                          run_cases, screens_agree)
+from page_harness import (Failed, demo_save, engine, linux_run, only, open_page, palette,  # noqa: E402
+                          repeat, run_cases, screens_agree)
 
 load = ["1", "demo.sav", "Enter"]
 
@@ -115,7 +116,7 @@ def rewrite_in_place(page, name, changes):
 
 
 def case_menu_colours_glyph_and_cursor_rows(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         screen, _, _ = linux_run(binary, work, [])
         same_screen(checks, "the menu", page, screen)
@@ -153,7 +154,7 @@ def case_menu_colours_glyph_and_cursor_rows(checks, work, server, page_name, bin
 
 
 def case_edits_and_save_by_download_match_linux(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         typed = edits_with_screens(checks, page, binary, work, ["2"])
@@ -179,14 +180,16 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         checks.check("Start again is offered", page.js("return !document.getElementById('again-row').hidden"))
         errors = page.console_errors()
         checks.check("the browser's console holds no error", not errors, str(errors))
-        page.driver.find_element("id", "again").click()
+        page.click("#again")
         page.wait_idle()
         menu, _, _ = linux_run(binary, work, [])
         same_screen(checks, "Start again", page, menu)
 
 
+# In place needs the File System Access API, which only Chromium has.
+@only("chromium")
 def case_save_in_place_matches_linux(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         given_in_place(page, "demo.sav", demo_save.read_bytes())
         page.keys(*edit_keys, "2")
@@ -204,8 +207,10 @@ def case_save_in_place_matches_linux(checks, work, server, page_name, binary):
         checks.check("nothing was downloaded", not any(page.downloads.iterdir()))
 
 
+# In place needs the File System Access API, which only Chromium has.
+@only("chromium")
 def case_changed_on_disk_asks(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         original = demo_save.read_bytes()
         given_in_place(page, "demo.sav", original)
@@ -239,8 +244,10 @@ def case_changed_on_disk_asks(checks, work, server, page_name, binary):
                      str([(i, a, b) for i, (a, b) in enumerate(zip(merged, expected)) if a != b][:10]))
 
 
+# In place needs the File System Access API, which only Chromium has.
+@only("chromium")
 def case_deleted_before_the_save(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         given_in_place(page, "demo.sav", demo_save.read_bytes())
         keys = load + ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
@@ -262,14 +269,13 @@ def case_deleted_before_the_save(checks, work, server, page_name, binary):
 
 
 def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         # The frame's height for 24 rows of the smallest readable font but not 25 (8 px, rows of
         # 1.2 em): the window's height less what the file bar and the keys take.
         around = page.js("const f = document.getElementById('frame').getBoundingClientRect();"
                          "return window.innerHeight - f.height;")
-        page.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=int(around + 24 * 9.6 + 4),
-                 deviceScaleFactor=1, mobile=False)
+        page.set_viewport(1280, int(around + 24 * 9.6 + 4))
         checks.check("a window that fits 24 readable rows shows 24",
                      page.wait_until("questmoorPage.rowsShown() === 24"),
                      str(page.js("return questmoorPage.rowsShown()")))
@@ -278,8 +284,7 @@ def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
                      page.js("return document.getElementById('screen').children[24].offsetHeight") == 0)
         screen, _, _ = linux_run(binary, work, [])
         same_screen(checks, "the menu in 24 rows (its row 25 is empty)", page, screen)
-        page.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1,
-                 mobile=False)
+        page.set_viewport(1280, 800)
         checks.check("a taller window shows 25 rows again", page.wait_until("questmoorPage.rowsShown() === 25"))
         page.wait_idle()
         page.give_file(demo_save)
@@ -288,12 +293,61 @@ def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
         same_screen(checks, "the member list drawn whole after the resize", page, screen)
 
 
+# Window widths from a small phone to a large screen, among them those at which WebKit's whole-
+# pixel cells once overflowed the window.
+fit_widths = [360, 400, 447, 460, 600, 700, 800, 1024, 1100, 1280, 1366, 1600, 1920, 2560]
+fit_measure = """
+    const screen = document.getElementById('screen');
+    const box = screen.getBoundingClientRect();
+    const row = screen.children[0].children;
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const keys = document.getElementById('keys').getBoundingClientRect();
+    const lastRow = screen.children[questmoorPage.rowsShown() - 1].getBoundingClientRect();
+    return {left: box.left, right: box.right, bottom: Math.max(box.bottom, lastRow.bottom), lastCell: row[79].getBoundingClientRect().right,
+            firstCell: row[0].getBoundingClientRect().left, frameBottom: frame.bottom, keysTop: keys.top,
+            window: innerWidth, scrollWidth: document.documentElement.scrollWidth,
+            font: parseFloat(getComputedStyle(screen).fontSize), rows: questmoorPage.rowsShown()};"""
+
+
+def fits(box):
+    # A hundredth of a pixel over is the engine's arithmetic, not a cell cut off.
+    return (box["left"] >= 0 and box["firstCell"] >= 0 and box["right"] <= box["window"] + 0.01
+            and box["lastCell"] <= box["window"] + 0.01 and box["scrollWidth"] <= box["window"]
+            and box["bottom"] <= box["frameBottom"] + 0.5 and box["bottom"] <= box["keysTop"] + 0.5)
+
+
+def case_the_screen_fits_every_width(checks, work, server, page_name, binary):
+    """At each width the 80 columns are inside the window, with no scroll bar, above the keys;
+    and the screen fits again when the note under the keys grows."""
+    narrowest = getattr(engine(), "narrowest", 360)
+    table = [f"{'width':>6} {'font px':>8} {'screen':>15} {'rows':>5}  {engine().engine}"]
+    with open_page(work, 1280, 800) as page:
+        page.open(server.url(page_name))
+        for width in [w for w in fit_widths if w >= narrowest]:
+            page.set_viewport(width, 800)
+            page.wait_until(f"innerWidth === {width}")
+            page.js_async("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));")
+            box = page.js(fit_measure)
+            table.append(f"{width:>6} {box['font']:>8.2f} {box['firstCell']:>7.1f}-{box['lastCell']:<7.1f} {box['rows']:>5}")
+            checks.check(f"at {width} px the 80 columns are inside the window, no scroll bar", fits(box), str(box))
+        page.set_viewport(1280, 600)
+        page.wait_until("innerWidth === 1280")
+        # A note of several lines under the keys (as after the first save by download) takes
+        # height from the screen's space.
+        page.js("questmoorPage.log(arguments[0])", "A note of many words. " * 60)
+        page.js_async("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));")
+        box = page.js(fit_measure)
+        checks.check("after a long note the screen fits its smaller space, above the keys", fits(box), str(box))
+    print("\n".join(table))
+    (artifacts() / f"widths-{engine().engine}.txt").write_text("\n".join(table) + "\n")
+
+
 def case_short_file_is_lengthened(checks, work, server, page_name, binary):
     short = work / "short.sav"
     short.write_bytes(bytes(range(100)))
     keys = ["1", "short.sav", "Enter", "3", "Enter"] + repeat(11, "Up") + ["Enter", "500", "Enter",
                                                                           "Esc", "Esc", "2"]
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         page.give_file(short)
         page.keys(*keys)
@@ -305,7 +359,7 @@ def case_short_file_is_lengthened(checks, work, server, page_name, binary):
 
 
 def case_a_name_not_given_is_refused(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys("1")
@@ -325,7 +379,7 @@ def case_a_name_not_given_is_refused(checks, work, server, page_name, binary):
 
 
 def case_no_request_but_the_page(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc", "2", "x", "4")
@@ -337,7 +391,7 @@ def case_no_request_but_the_page(checks, work, server, page_name, binary):
 
 
 def case_opened_from_file_url(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open((work / "served" / page_name).as_uri())
         screen, _, _ = linux_run(binary, work, [])
         same_screen(checks, "the menu from file://", page, screen)
@@ -353,28 +407,20 @@ def case_opened_from_file_url(checks, work, server, page_name, binary):
 
 
 def case_idle_runs_nothing(checks, work, server, page_name, binary):
-    with Page(work) as page:
+    with open_page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter")
-        page.cdp("Performance.enable")
-        metric = lambda name: next(m["value"] for m in page.cdp("Performance.getMetrics")["metrics"]  # noqa: E731
-                                   if m["name"] == name)
-        asked_before = page.js("return Object.assign({}, window.questmoorAsked)")
-        script_before, task_before = metric("ScriptDuration"), metric("TaskDuration")
-        import time
-        time.sleep(3)  # the editor waits for a key: three seconds in which the page must not run
-        script_after, task_after = metric("ScriptDuration"), metric("TaskDuration")
-        asked_after = page.js("return Object.assign({}, window.questmoorAsked)")
-        checks.check("no timer and no animation frame while the editor waits", asked_before == asked_after,
-                     f"{asked_before} -> {asked_after}")
-        checks.check("no script ran in 3 s of waiting", script_after - script_before < 0.002,
-                     f"{script_after - script_before:.4f} s")
-        checks.check("the page's tasks took under 20 ms in 3 s", task_after - task_before < 0.02,
-                     f"{task_after - task_before:.4f} s")
-        # The same measure moves when the editor works: it would have seen a busy page.
+        ran = lambda: page.js("return Object.assign({}, window.questmoorRan)")  # noqa: E731
+        before = ran()
+        time.sleep(3)  # the editor waits for a key: three seconds in which nothing of the page runs
+        after = ran()
+        checks.check("while the editor waits nothing of the page ran: no timer, no animation frame, "
+                     "no listener, no message", before == after, f"{before} -> {after}")
+        # The same watch sees the page work on a key: it would have seen a busy page.
         page.keys("Down", "Down", "Up", "F1", "Esc")
-        checks.check("a key shows in the same measure", metric("ScriptDuration") > script_after)
+        moved = ran()
+        checks.check("a key shows in the same watch", moved["listenerRuns"] > after["listenerRuns"], str(moved))
         prevented = dict((key, done) for key, done in page.js("return window.questmoorPrevented"))
         checks.check("F1, the arrows and Enter never reach the browser's own shortcuts",
                      all(prevented.get(k) for k in ["F1", "ArrowDown", "ArrowUp", "Enter"]), str(prevented))
@@ -389,8 +435,10 @@ def case_idle_runs_nothing(checks, work, server, page_name, binary):
         checks.check("and Esc goes back to the sheet", page.text() == sheet)
 
 
+# WebKit's driver has no touch screen to emulate.
+@only("chromium", "firefox")
 def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
-    with Page(work, 360, 740, touch=True) as page:
+    with open_page(work, 360, 740, touch=True) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         box = page.js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.right, r.bottom];")
@@ -404,17 +452,12 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
                 page.tap(f"#keys button[data-key='{name}']")
                 page.wait_idle()
 
-        def type_on_device(text):
-            # What a phone's own keyboard gives: input into the focused field, no key codes.
-            page.cdp("Input.insertText", text=text)
-            page.wait_idle()
-
         tap("1")
         checks.check("the device keyboard is asked for at the prompt",
                      page.js("return document.activeElement.id") == "answer")
-        type_on_device("demo.sav")
+        page.type_on_device("demo.sav")
         tap("enter", "3", "enter", "down", "enter")
-        type_on_device("77")
+        page.type_on_device("77")
         tap("enter", "escape", "escape", "2")
         checks.check("the save is confirmed", "Save complete!" in page.text(), page.text())
         keys = load + ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc", "2"]
@@ -427,7 +470,7 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
         tap("escape")
         checks.check("and Esc goes back to the menu", page.text() == menu)
         # The phone turned on its side: the whole screen and every key still on the page.
-        page.cdp("Emulation.setDeviceMetricsOverride", width=740, height=360, deviceScaleFactor=1, mobile=True)
+        page.set_viewport(740, 360)
         checks.check("on its side the screen fits the phone's width", page.wait_until(
             "document.getElementById('screen').getBoundingClientRect().bottom <= 360"
             " && document.getElementById('keys').getBoundingClientRect().bottom <= 360"),
@@ -438,22 +481,24 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
 
 
 def case_screenshots(checks, work, server, page_name, binary):
-    for width, height in [(1280, 800), (360, 740)]:
+    narrowest = getattr(engine(), "narrowest", 360)
+    for width, height in [(1280, 800), (1024, 768), (max(360, narrowest), 740)]:
         folder = work / f"shots{width}"
         folder.mkdir()
-        page = Page(folder, width, height, touch=width < 400)
+        page = open_page(folder, width, height, touch=width < 500 and engine().touch_capable)
         try:
             page.open(server.url(page_name))
             page.give_file(demo_save)
             shots = []
-            shots.append(page.screenshot(f"menu-{width}x{height}.png"))
+            prefix = f"{engine().engine}-"
+            shots.append(page.screenshot(f"{prefix}menu-{width}x{height}.png"))
             page.keys(*load, "3", "Enter")
             sheet = page.text()
-            shots.append(page.screenshot(f"sheet-{width}x{height}.png"))
+            shots.append(page.screenshot(f"{prefix}sheet-{width}x{height}.png"))
             page.keys(*repeat(12, "Down"), "Enter")  # from Sex/Class to item slot 1
             checks.check(f"the item picker is shown at {width}x{height}", "Broad Sword" in page.text() and
                          page.text() != sheet)
-            shots.append(page.screenshot(f"item-picker-{width}x{height}.png"))
+            shots.append(page.screenshot(f"{prefix}item-picker-{width}x{height}.png"))
             for shot in shots:
                 checks.check(f"{shot.name} taken", shot.stat().st_size > 1000)
             box = page.js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom];")

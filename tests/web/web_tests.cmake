@@ -1,6 +1,8 @@
-# The web page in headless Chromium beside the Linux program: each case of tests/web/web_test.py
-# is a ctest case of its own, named web.CASE. The Linux program is the one of the test build
-# (QUESTMOOR_LINUX_BINARY, which scripts/test --web builds where it is missing).
+# The web page in Chromium, Firefox and WebKit beside the Linux program: each case of
+# tests/web/web_test.py in each engine it applies to is a ctest case of its own, named
+# web.ENGINE.CASE. The Linux program is the one of the test build (QUESTMOOR_LINUX_BINARY, which
+# scripts/test --web builds where it is missing); Firefox's driver is npm's puppeteer-core, which
+# scripts/test --web installs into build/node from tests/web/package-lock.json.
 find_program(QUESTMOOR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(web_test ${CMAKE_CURRENT_SOURCE_DIR}/web/web_test.py)
 execute_process(COMMAND ${QUESTMOOR_SYSTEM_PYTHON} ${web_test} --list
@@ -12,11 +14,15 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_test})
 if(NOT DEFINED QUESTMOOR_LINUX_BINARY)
   set(QUESTMOOR_LINUX_BINARY ${CMAKE_SOURCE_DIR}/build/test/questmoor-edit)
 endif()
+if(NOT DEFINED QUESTMOOR_NODE_MODULES)
+  set(QUESTMOOR_NODE_MODULES ${CMAKE_SOURCE_DIR}/build/node/node_modules)
+endif()
 string(REPLACE "\n" ";" cases "${cases}")
 foreach(case IN LISTS cases)
+  string(REGEX REPLACE "\\..*" "" engine "${case}")
   add_test(NAME web.${case}
            COMMAND ${QUESTMOOR_SYSTEM_PYTHON} ${web_test} --case ${case}
                    ${CMAKE_BINARY_DIR}/questmoor-edit.html ${QUESTMOOR_LINUX_BINARY})
-  set_tests_properties(web.${case} PROPERTIES LABELS web TIMEOUT 180 ENVIRONMENT
-    "QUESTMOOR_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots;QUESTMOOR_ARTIFACTS=${CMAKE_BINARY_DIR}/saved")
+  set_tests_properties(web.${case} PROPERTIES LABELS "web;web-${engine}" TIMEOUT 180 ENVIRONMENT
+    "QUESTMOOR_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots;QUESTMOOR_ARTIFACTS=${CMAKE_BINARY_DIR}/saved/${engine};QUESTMOOR_NODE_MODULES=${QUESTMOOR_NODE_MODULES}")
 endforeach()

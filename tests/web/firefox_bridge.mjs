@@ -1,0 +1,118 @@
+// Firefox for the web tests: Debian's firefox-esr driven over WebDriver BiDi by puppeteer-core,
+// one request a line on standard input ({"id", "op", "args"}), one answer a line on standard
+// output ({"id", "value"} or {"id", "error"}). page_harness.py starts one of these a page.
+import { createRequire } from "node:module";
+import { createInterface } from "node:readline";
+
+// puppeteer-core as npm installed it from tests/web/package-lock.json (scripts/test --web puts it
+// in build/node/node_modules).
+const modules = process.env.QUESTMOOR_NODE_MODULES;
+const puppeteer = createRequire(`${modules}/`)("puppeteer-core");
+
+const [width, height, touch, downloads, profile] = process.argv.slice(2);
+const coarse = touch === "1";
+const prefs = {
+  // Downloads into the test's folder, without a question.
+  "browser.download.dir": downloads,
+  "browser.download.folderList": 2,
+  "browser.download.useDownloadDir": true,
+  "browser.download.always_ask_before_handling_new_types": false,
+  "browser.download.start_downloads_in_tmp_dir": false,
+  "browser.download.alwaysOpenPanel": false,
+};
+if (coarse) {
+  // A touch screen: a coarse pointer for (pointer: coarse) and touch events for the page.
+  Object.assign(prefs, {
+    "ui.primaryPointerCapabilities": 1,
+    "ui.allPointerCapabilities": 1,
+    "dom.w3c_touch_events.enabled": 1,
+  });
+}
+const browser = await puppeteer.launch({
+  browser: "firefox",
+  executablePath: "/usr/bin/firefox-esr",
+  headless: true,
+  userDataDir: profile,
+  extraPrefsFirefox: prefs,
+  args: [`--width=${width}`, `--height=${height}`],
+});
+const page = (await browser.pages())[0] ?? (await browser.newPage());
+await page.setViewport({ width: Number(width), height: Number(height) });
+const errors = [];
+page.on("console", (message) => {
+  if (message.type() === "error") errors.push(message.text());
+});
+page.on("pageerror", (error) => errors.push(String(error)));
+
+const keyNames = {
+  Enter: "Enter", Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Right: "ArrowRight",
+  Left: "ArrowLeft", Home: "Home", End: "End", PgUp: "PageUp", PgDn: "PageDown",
+  BSpace: "Backspace", F1: "F1", Tab: "Tab", Space: " ",
+};
+
+const operations = {
+  goto: ([url]) => page.goto(url).then(() => null),
+  // A function body run in the page with its arguments (as selenium's execute_script).
+  evaluate: ([body, args]) => page.evaluate(`(function () { ${body} }).apply(null, ${JSON.stringify(args)})`),
+  evaluateAsync: ([body, args]) =>
+    page.evaluate(`(async function () { ${body} }).apply(null, ${JSON.stringify(args)})`),
+  keys: async ([words]) => {
+    for (const word of words) {
+      // A name with modifiers: "Alt+d", "Control+v".
+      const parts = word.length > 1 && word.includes("+") ? word.split("+") : [word];
+      const key = parts.pop();
+      for (const modifier of parts) await page.keyboard.down(modifier);
+      if (key in keyNames) await page.keyboard.press(keyNames[key]);
+      else if (parts.length > 0 || [...key].length === 1) await page.keyboard.press(key);
+      else await page.keyboard.type(key);
+      for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+    }
+    return null;
+  },
+  upload: async ([selector, path]) => {
+    const input = await page.$(selector);
+    await input.uploadFile(path);
+    return null;
+  },
+  click: async ([selector]) => {
+    await page.click(selector);
+    return null;
+  },
+  // A finger down and up: the touch actions of BiDi, without the altitude angle that puppeteer's
+  // own tap sends and this Firefox refuses (NS_ERROR_ILLEGAL_VALUE).
+  tap: async ([x, y]) => {
+    await page.mainFrame().browsingContext.performActions([{
+      type: "pointer", id: "finger", parameters: { pointerType: "touch" },
+      actions: [{ type: "pointerMove", x, y }, { type: "pointerDown", button: 0, width: 1, height: 1 },
+                { type: "pointerUp", button: 0 }],
+    }]);
+    return null;
+  },
+  viewport: async ([w, h]) => {
+    await page.setViewport({ width: w, height: h });
+    return null;
+  },
+  screenshot: async ([path]) => {
+    await page.screenshot({ path });
+    return null;
+  },
+  errors: async () => errors.splice(0),
+  close: async () => {
+    await browser.close();
+    return null;
+  },
+};
+
+const lines = createInterface({ input: process.stdin });
+console.log(JSON.stringify({ id: 0, value: "ready" }));
+for await (const line of lines) {
+  const { id, op, args } = JSON.parse(line);
+  try {
+    const value = await operations[op](args ?? []);
+    console.log(JSON.stringify({ id, value: value === undefined ? null : value }));
+  } catch (error) {
+    console.log(JSON.stringify({ id, error: String(error?.stack ?? error) }));
+  }
+  if (op === "close") break;
+}
+process.exit(0);
