@@ -430,10 +430,15 @@ const questmoorPage = (() => {
 
   // ---- Giving files: Open (a picker with handles where the browser has one), a drop, a folder.
   const picker = document.getElementById("picker");
+  // After a file is given (or the dialog closed), the screen has the focus again: the Open
+  // button keeps it after a click in Firefox and WebKit, and Enter at "Load what file?" would
+  // press it and open the dialog once more instead of loading.
   picker.addEventListener("change", () => {
     for (const file of picker.files) giveFile(file);
     picker.value = "";
+    screen.focus();
   });
+  picker.addEventListener("cancel", () => screen.focus());
   document.getElementById("open").addEventListener("click", async () => {
     if (!window.showOpenFilePicker) {
       picker.click();

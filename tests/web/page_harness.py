@@ -266,14 +266,14 @@ class Page:
                        row, column)
 
     def give_file(self, path):
-        """A file given through the page's file input, as the Open button does without handles."""
+        """A file given through the page's file input, as the Open button does without handles.
+        The focus is where the page leaves it, as for a player."""
         self.upload("#picker", path)
         deadline = time.monotonic() + 5
         while not self.js("return questmoorPage.hasFile(arguments[0])", path.name):
             if time.monotonic() > deadline:
                 raise Failed(f"the page did not take {path.name}")
             time.sleep(0.02)
-        self.js("document.getElementById('screen').focus()")
 
     def download(self, name, seconds=10):
         """The bytes of a finished download of that name."""

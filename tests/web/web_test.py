@@ -342,6 +342,38 @@ def case_the_screen_fits_every_width(checks, work, server, page_name, binary):
     (artifacts() / f"widths-{engine().engine}.txt").write_text("\n".join(table) + "\n")
 
 
+def drop_file(page, name, data):
+    """A file dropped on the page: the drop event a drag from the desktop gives, with its file."""
+    page.js("const [name, bytes] = arguments; const transfer = new DataTransfer();"
+            "transfer.items.add(new File([new Uint8Array(bytes)], name));"
+            "document.getElementById('frame').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));",
+            name, list(data))
+    if not page.wait_until(f"questmoorPage.hasFile({name!r})"):
+        raise Failed(f"the page did not take the dropped {name}")
+
+
+def case_the_screen_has_the_focus_after_a_file(checks, work, server, page_name, binary):
+    """Whichever way a file comes, with the focus on the Open button (where a click leaves it in
+    Firefox and WebKit), the keys that follow are the editor's: Enter loads, it does not press
+    the button."""
+    for way in ["the file input", "a drop"]:
+        folder = work / way.replace(" ", "-")
+        folder.mkdir()
+        with open_page(folder, 1280, 800) as page:
+            page.open(server.url(page_name))
+            page.js("document.getElementById('open').focus()")
+            if way == "the file input":
+                page.give_file(demo_save)
+            else:
+                drop_file(page, "demo.sav", demo_save.read_bytes())
+            checks.check(f"after {way} the screen has the focus",
+                         page.js("return document.activeElement.id") == "screen",
+                         str(page.js("return document.activeElement.id")))
+            page.keys(*load)
+            screen, _, _ = linux_run(binary, work, load)
+            same_screen(checks, f"after {way}, 1 demo.sav Enter loads the file", page, screen)
+
+
 def case_short_file_is_lengthened(checks, work, server, page_name, binary):
     short = work / "short.sav"
     short.write_bytes(bytes(range(100)))
