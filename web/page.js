@@ -116,15 +116,15 @@ const questmoorPage = (() => {
     screen.classList.add("bell");
   }
 
-  // ---- Keys: one number an event, its kind times kindStep plus a character's code point (the
-  // kinds are those of src/platform/web/page_terminal_web.cpp).
-  const kindStep = 0x200000;
-  const resized = 31 * kindStep;
-  const namedKeys = {
-    ArrowUp: 1, ArrowDown: 2, ArrowLeft: 3, ArrowRight: 4, PageUp: 5, PageDown: 6,
-    Home: 7, End: 8, Enter: 9, Backspace: 10, Escape: 11, F1: 12,
-  };
-  const onScreenKeys = { up: 1, down: 2, enter: 9, escape: 11, help: 12 };
+  // ---- Keys: an event is the browser's name of a key (KeyboardEvent.key) or one typed
+  // character, as text; the editor decodes it (src/platform/web/page_terminal_web.cpp holds the
+  // one table of the keys it takes, and hands their names over as it starts: takeKey). "resized"
+  // is no key: the screen changed its number of rows.
+  const resized = "resized";
+  const editorKeys = new Set();
+  function takeKey(name) {
+    editorKeys.add(name);
+  }
   const queue = [];
   let waiting = null;
   let running = false;
@@ -143,7 +143,7 @@ const questmoorPage = (() => {
     return new Promise((resolve) => { waiting = resolve; });
   }
   function pendingKey() {
-    return queue.length > 0 ? queue.shift() : -1;
+    return queue.length > 0 ? queue.shift() : null;
   }
   function discardKeys() {
     const keep = queue.filter((event) => event === resized);
@@ -152,11 +152,8 @@ const questmoorPage = (() => {
   }
 
   function keyEvent(event) {
-    if (event.key in namedKeys) return namedKeys[event.key] * kindStep;
-    if (/^F[0-9]+$/.test(event.key)) return 13 * kindStep;
-    const characters = [...event.key];
-    if (characters.length === 1) return characters[0].codePointAt(0);
-    return null;
+    if ([...event.key].length === 1) return event.key;
+    return editorKeys.has(event.key) ? event.key : null;
   }
 
   document.addEventListener("keydown", (event) => {
@@ -164,8 +161,9 @@ const questmoorPage = (() => {
     // A button of the page keeps the keys that press it (Enter or Space on "Open save…"); every
     // other key the editor uses is the editor's wherever the focus is on the page.
     if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) return;
-    // Copy, paste and the browser's other shortcuts stay the browser's.
-    if ((event.ctrlKey || event.metaKey) && !event.getModifierState("AltGraph")) return;
+    // Copy, paste and the browser's other shortcuts stay the browser's: with Control, Command or
+    // Alt (Alt+D, Alt+Left), but not AltGr, which types characters.
+    if ((event.ctrlKey || event.metaKey || event.altKey) && !event.getModifierState("AltGraph")) return;
     // A device's keyboard that gives no key here: its text comes as input to the answer field.
     if (event.isComposing || event.key === "Unidentified" || event.key === "Process") return;
     const typed = keyEvent(event);
@@ -175,8 +173,8 @@ const questmoorPage = (() => {
     push(typed);
   });
   answer.addEventListener("input", (event) => {
-    if (running && event.inputType === "deleteContentBackward") push(namedKeys.Backspace * kindStep);
-    if (running && event.data) for (const character of event.data) push(character.codePointAt(0));
+    if (running && event.inputType === "deleteContentBackward") push("Backspace");
+    if (running && event.data) for (const character of event.data) push(character);
     answer.value = "";
   });
   for (const button of document.querySelectorAll("#keys button")) {
@@ -184,8 +182,7 @@ const questmoorPage = (() => {
     button.addEventListener("pointerdown", (event) => event.preventDefault());
     button.addEventListener("click", () => {
       if (!running) return;
-      const key = button.dataset.key;
-      push(key in onScreenKeys ? onScreenKeys[key] * kindStep : key.codePointAt(0));
+      push(button.dataset.key);
     });
   }
 
@@ -515,7 +512,7 @@ const questmoorPage = (() => {
   fit();
 
   return {
-    drawRun, drawn, rowsShown: () => rowsShown, bell, nextKey, pendingKey, discardKeys,
+    drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
     askForText, log, folderName, fileNames, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
     writeAt, truncate, sync, reopen, closeFile, deliveryNote, cText, start, giveFile,
     // For the tests and the bench: when the first frame was drawn, when the last key came and

@@ -47,8 +47,9 @@ page.on("pageerror", (error) => errors.push(String(error)));
 const keyNames = {
   Enter: "Enter", Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Right: "ArrowRight",
   Left: "ArrowLeft", Home: "Home", End: "End", PgUp: "PageUp", PgDn: "PageDown",
-  BSpace: "Backspace", F1: "F1", Tab: "Tab", Space: " ",
+  BSpace: "Backspace", Tab: "Tab", Space: " ",
 };
+for (let n = 1; n <= 12; ++n) keyNames[`F${n}`] = `F${n}`;
 
 const operations = {
   goto: ([url]) => page.goto(url).then(() => null),

@@ -43,13 +43,14 @@ demo_save = repository / "examples" / "demo.sav"
 key_bytes = {
     "Enter": b"\r", "Esc": b"\x1b", "Up": b"\x1b[A", "Down": b"\x1b[B", "Right": b"\x1b[C",
     "Left": b"\x1b[D", "Home": b"\x1b[H", "End": b"\x1b[F", "PgUp": b"\x1b[5~",
-    "PgDn": b"\x1b[6~", "BSpace": b"\x7f", "F1": b"\x1bOP",
+    "PgDn": b"\x1b[6~", "BSpace": b"\x7f", "F1": b"\x1bOP", "F5": b"\x1b[15~",
 }
 browser_keys = {
     "Enter": Keys.ENTER, "Esc": Keys.ESCAPE, "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN,
     "Right": Keys.ARROW_RIGHT, "Left": Keys.ARROW_LEFT, "Home": Keys.HOME, "End": Keys.END,
     "PgUp": Keys.PAGE_UP, "PgDn": Keys.PAGE_DOWN, "BSpace": Keys.BACKSPACE, "F1": Keys.F1,
     "Tab": Keys.TAB, "Space": Keys.SPACE,
+    **{f"F{n}": getattr(Keys, f"F{n}") for n in range(2, 13)},
 }
 # A key with modifiers is named "Alt+d", "Control+v".
 selenium_modifiers = {"Alt": Keys.ALT, "Control": Keys.CONTROL, "Shift": Keys.SHIFT}

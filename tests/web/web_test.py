@@ -374,6 +374,30 @@ def case_the_screen_has_the_focus_after_a_file(checks, work, server, page_name, 
             same_screen(checks, f"after {way}, 1 demo.sav Enter loads the file", page, screen)
 
 
+def case_keys_the_editor_does_not_use_stay_the_browsers(checks, work, server, page_name, binary):
+    """F6 (the address bar), F11 (full screen), F12 (the developer tools) and Alt with a letter or
+    an arrow are the browser's: the page neither takes them from it nor types them."""
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        to_name = load + ["3", "Enter", "Up", "Enter"]
+        page.keys(*to_name)
+        page.js("window.questmoorPrevented = []")
+        page.keys("Alt+d", "Alt+Left", "Bo")
+        screen, _, _ = linux_run(binary, work, to_name + ["Bo"])
+        same_screen(checks, "at the name prompt Alt+D types nothing: the answer is what was typed", page, screen)
+        prevented = page.js("return window.questmoorPrevented")
+        checks.check("Alt+D and Alt+Left are left to the browser",
+                     [done for key, done in prevented if key in ("d", "ArrowLeft")] == [False, False], str(prevented))
+        page.keys("Enter", "F5", "F6", "F12")
+        prevented = dict((key, done) for key, done in page.js("return window.questmoorPrevented"))
+        checks.check("F6 and F12 are left to the browser", prevented.get("F6") is False and prevented.get("F12") is False,
+                     str(prevented))
+        checks.check("F5, a key the editor takes and ignores, is the editor's", prevented.get("F5") is True, str(prevented))
+        screen, _, _ = linux_run(binary, work, to_name + ["Bo", "Enter", "F5"])
+        same_screen(checks, "the name taken; F5, F6 and F12 changed nothing on the screen", page, screen)
+
+
 def case_short_file_is_lengthened(checks, work, server, page_name, binary):
     short = work / "short.sav"
     short.write_bytes(bytes(range(100)))
@@ -481,7 +505,9 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
 
         def tap(*names):
             for name in names:
-                page.tap(f"#keys button[data-key='{name}']")
+                # The on-screen keys carry the browser's names of the keys they stand for.
+                key = {"enter": "Enter", "down": "ArrowDown", "up": "ArrowUp", "escape": "Escape", "help": "F1"}.get(name, name)
+                page.tap(f"#keys button[data-key='{key}']")
                 page.wait_idle()
 
         tap("1")

@@ -8,7 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/utf8.h"
+#include "platform/web/page_text_web.h"
 
 // The page's script holds the screen's cells and the queue of key events; these are the calls
 // into it (questmoorPage in web/page.js).
@@ -22,8 +26,12 @@ EM_JS(void, pageDrawn, (int cursorLine, int cursorColumn, int cursorVisible), {
   questmoorPage.drawn(cursorLine, cursorColumn, cursorVisible !== 0);
 });
 EM_JS(int, pageRowsShown, (), { return questmoorPage.rowsShown(); });
-EM_ASYNC_JS(int, pageNextKey, (), { return await questmoorPage.nextKey(); });
-EM_JS(int, pagePendingKey, (), { return questmoorPage.pendingKey(); });
+EM_JS(void, pageTakeKey, (const char* name), { questmoorPage.takeKey(UTF8ToString(name)); });
+EM_ASYNC_JS(char*, pageNextKey, (), { return questmoorPage.cText(await questmoorPage.nextKey()); });
+EM_JS(char*, pagePendingKey, (), {
+  const event = questmoorPage.pendingKey();
+  return event === null ? 0 : questmoorPage.cText(event);
+});
 EM_JS(void, pageDiscardKeys, (), { questmoorPage.discardKeys(); });
 EM_JS(void, pageBell, (), { questmoorPage.bell(); });
 EM_JS(void, pageAskForText, (int asking), { questmoorPage.askForText(asking !== 0); });
@@ -33,29 +41,44 @@ EM_JS(void, pageLog, (const char* line), { questmoorPage.log(UTF8ToString(line))
 namespace questmoor {
 namespace {
 
-// A key event from the page is one number: its kind times kindStep plus the character's code
-// point (for a character). The kinds, as web/page.js numbers them:
-constexpr int kindStep = 0x200000;
-constexpr int noEvent = -1;
-constexpr int resizedKind = 31;  // the page's screen changed its number of rows
-constexpr std::array pageKeyKinds{
-    KeyName::character, KeyName::up,       KeyName::down, KeyName::left,     KeyName::right,
-    KeyName::pageUp,    KeyName::pageDown, KeyName::home, KeyName::end,      KeyName::enter,
-    KeyName::backspace, KeyName::escape,   KeyName::help, KeyName::function,
+// The browser's names of the keys the editor takes (KeyboardEvent.key): the one table of them.
+// The page hands the editor these names and typed characters as they are, and leaves every
+// other key to the browser (F6, F11 and F12 among them, which the editor does not use).
+struct BrowserKey {
+  std::string_view name;
+  KeyName key;
 };
+constexpr std::array browserKeys{
+    BrowserKey{"ArrowUp", KeyName::up},     BrowserKey{"ArrowDown", KeyName::down},
+    BrowserKey{"ArrowLeft", KeyName::left}, BrowserKey{"ArrowRight", KeyName::right},
+    BrowserKey{"PageUp", KeyName::pageUp},  BrowserKey{"PageDown", KeyName::pageDown},
+    BrowserKey{"Home", KeyName::home},      BrowserKey{"End", KeyName::end},
+    BrowserKey{"Enter", KeyName::enter},    BrowserKey{"Backspace", KeyName::backspace},
+    BrowserKey{"Escape", KeyName::escape},  BrowserKey{"F1", KeyName::help},
+    BrowserKey{"F2", KeyName::function},    BrowserKey{"F3", KeyName::function},
+    BrowserKey{"F4", KeyName::function},    BrowserKey{"F5", KeyName::function},
+    BrowserKey{"F7", KeyName::function},    BrowserKey{"F8", KeyName::function},
+    BrowserKey{"F9", KeyName::function},    BrowserKey{"F10", KeyName::function},
+};
+// Not a key: the page's screen changed its number of rows.
+constexpr std::string_view resizedEvent = "resized";
 
-std::optional<Key> keyOf(int event) {
-  const int kind = event / kindStep;
-  if (event < 0 || kind >= static_cast<int>(pageKeyKinds.size())) return std::nullopt;
-  const auto name = pageKeyKinds[static_cast<std::size_t>(kind)];
-  if (name != KeyName::character) return Key{name};
-  return characterKey(static_cast<char32_t>(event % kindStep));
+std::optional<Key> keyOf(std::string_view event) {
+  if (utf8SequenceLength(event) == static_cast<int>(event.size()) && !event.empty())
+    return characterKey(decodeUtf8Sequence(event, static_cast<int>(event.size())));
+  for (const BrowserKey& known : browserKeys)
+    if (known.name == event) return Key{known.key};
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Key> PageTerminal::take(int event, const ScreenModel& screen) {
-  if (event != noEvent && event / kindStep == resizedKind) {
+PageTerminal::PageTerminal() {
+  for (const BrowserKey& known : browserKeys) pageTakeKey(std::string(known.name).c_str());
+}
+
+std::optional<Key> PageTerminal::take(std::string_view event, const ScreenModel& screen) {
+  if (event == resizedEvent) {
     // The page blanked its cells for the new number of rows: every cell is drawn again.
     diff_.cleared();
     draw(screen);
@@ -66,14 +89,13 @@ std::optional<Key> PageTerminal::take(int event, const ScreenModel& screen) {
 
 std::optional<Key> PageTerminal::readKey(const ScreenModel& screen, bool wait) {
   for (;;) {
-    const int pending = pagePendingKey();
-    if (pending != noEvent) {
-      if (auto key = take(pending, screen)) return key;
+    if (char* pending = pagePendingKey()) {
+      if (auto key = take(takePageText(pending), screen)) return key;
       continue;
     }
     if (!wait) return std::nullopt;
     draw(screen);
-    if (auto key = take(pageNextKey(), screen)) return key;
+    if (auto key = take(takePageText(pageNextKey()), screen)) return key;
   }
 }
 

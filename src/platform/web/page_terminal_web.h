@@ -2,6 +2,8 @@
 // page's key events (the keyboard and the on-screen keys), already typed: nothing to decode.
 #pragma once
 
+#include <string_view>
+
 #include "console/cell_diff.h"
 #include "console/terminal.h"
 
@@ -9,7 +11,8 @@ namespace questmoor {
 
 class PageTerminal : public Terminal {
  public:
-  PageTerminal() = default;
+  // Tells the page which of the browser's keys are the editor's.
+  PageTerminal();
   PageTerminal(const PageTerminal&) = delete;
   PageTerminal& operator=(const PageTerminal&) = delete;
 
@@ -28,7 +31,7 @@ class PageTerminal : public Terminal {
  private:
   void draw(const ScreenModel& screen);
   // A key event of the page, or a resize of the page's screen (which redraws it whole).
-  std::optional<Key> take(int event, const ScreenModel& screen);
+  std::optional<Key> take(std::string_view event, const ScreenModel& screen);
 
   CellDiff diff_;
   bool cursorVisible_ = false;
