@@ -9,7 +9,7 @@
 #include "common/utf8.h"
 #include "console/key.h"
 #include "memory_file.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor.h"
 #include "screens/sheet_rows.h"
 #include "support/scripted_terminal.h"

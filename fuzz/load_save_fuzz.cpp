@@ -7,9 +7,9 @@
 
 #include "memory_file.h"
 #include "party/party.h"
-#include "party/save_state_codec.h"
-#include "party/save_state_file.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_codec.h"
+#include "save_state/save_state_file.h"
+#include "save_state/save_state_layout.h"
 
 using namespace questmoor;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "party/field_ref.h"
-#include "party/save_state_codec.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_codec.h"
+#include "save_state/save_state_layout.h"
 
 namespace questmoor {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/key.h"
+#include "platform/native_system.h"
 #include "screens/editor.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
@@ -18,7 +19,8 @@ std::vector<std::uint8_t> fixtureSaveState();
 struct EditorHarness {
   TempDir dir;
   ScriptedTerminal terminal;
-  Editor editor{terminal};
+  NativeSystem native;
+  Editor editor{native.system(), terminal};
   std::string savePath;
 
   // Writes the fixture as game.sav; without interactive, as if keys and screen were redirected.

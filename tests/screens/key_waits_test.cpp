@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {

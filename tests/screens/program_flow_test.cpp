@@ -148,7 +148,8 @@ TEST(MemberList, ShowsTheNamesAndKeepsTheCursorBetweenVisits) {
 
 TEST(Editor, KeysRunningOutEndWithInputPastEndOfFile) {
   questmoor::ScriptedTerminal script(false);
-  Editor editor(script);
+  NativeSystem native;
+  Editor editor(native.system(), script);
   EXPECT_EQ(editor.run(), ExitStatus::failureReport);
   EXPECT_TRUE(script.finished());
   bool found = false;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {

@@ -1,7 +1,7 @@
 // Undo on the character sheet, and the help screen on F1.
 #include <gtest/gtest.h>
 
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {

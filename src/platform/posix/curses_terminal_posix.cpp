@@ -19,9 +19,9 @@
 #include "common/program_name.h"
 #include "common/utf8.h"
 #include "platform/full_screen_rules.h"
-#include "platform/host.h"
 #include "platform/keyboard_reader.h"
 #include "platform/posix/descriptor_input_posix.h"
+#include "platform/system_calls.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines
@@ -302,7 +302,7 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
-  writeStandardError(state_->log.text());
+  native::writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

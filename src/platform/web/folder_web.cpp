@@ -4,7 +4,7 @@
 
 #include "common/failure.h"
 #include "page_text_web.h"
-#include "screens/folder.h"
+#include "platform/system_calls.h"
 
 // clang-format off
 EM_JS(char*, pageFolderName, (), { return questmoorPage.cText(questmoorPage.folderName()); });
@@ -13,24 +13,24 @@ EM_JS(char*, pageFileName, (int index), { return questmoorPage.cText(questmoorPa
 EM_ASYNC_JS(double, pageFreeBytes, (), { return await questmoorPage.freeBytes(); });
 // clang-format on
 
-namespace questmoor {
+namespace questmoor::native {
 
 std::string currentFolder() {
   return takePageText(pageFolderName());
 }
 
-std::vector<DirectoryEntry> readDirectory(const std::string&) {
+std::vector<DirectoryEntry> currentFolderEntries() {
   // "." stands for the page's own set of files, as it stands for the folder in a terminal: the
   // listing is never empty, and a file given while the prompt waits can still be named.
   std::vector<DirectoryEntry> entries{{".", true}};
   const int count = pageFileCount();
   for (int index = 0; index < count; ++index)
     entries.push_back({takePageText(pageFileName(index)), false});
-  return sortedListing(std::move(entries));
+  return entries;
 }
 
-double freeBytes(const std::string&) {
+double currentFolderFreeBytes() {
   return pageFreeBytes();
 }
 
-}  // namespace questmoor
+}  // namespace questmoor::native

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "party/party.h"
-#include "party/save_state_file.h"
+#include "save_state/save_state_file.h"
 
 namespace questmoor {
 

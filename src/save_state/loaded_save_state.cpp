@@ -1,13 +1,13 @@
 // Loading by name, the check against the file at the name before a save, and the save itself:
 // prepared, looked at, then committed or abandoned.
-#include "party/loaded_save_state.h"
+#include "save_state/loaded_save_state.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "common/failure.h"
-#include "party/save_state_codec.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_codec.h"
+#include "save_state/save_state_layout.h"
 
 namespace questmoor {
 
@@ -15,11 +15,11 @@ LoadedSaveState::LoadedSaveState(std::string name, FileIdentity loaded,
                                  std::vector<std::uint8_t> baseline, FileSystem& system)
     : name_(std::move(name)), loaded_(loaded), baseline_(std::move(baseline)), system_(&system) {}
 
-LoadedSaveState LoadedSaveState::load(std::string_view name, Party& party, Creation creation,
-                                      FileSystem& system) {
+LoadedSaveState LoadedSaveState::load(FileSystem& system, std::string_view name, Party& party,
+                                      Creation creation) {
   // The file is closed again at once: held open, it could block the emulator's rename over it
   // or its delete (Windows does), and every save opens the name again anyway.
-  const SaveStateFile file = SaveStateFile::open(name, creation, system);
+  const SaveStateFile file = SaveStateFile::open(system, name, creation);
   const FileIdentity identity = file.identity();
   return LoadedSaveState(std::string(name), identity, loadSaveState(file, party), system);
 }
@@ -27,10 +27,10 @@ LoadedSaveState LoadedSaveState::load(std::string_view name, Party& party, Creat
 std::optional<SaveStateFile> LoadedSaveState::openLoadedFile(FileIdentity& now) const {
   std::optional<SaveStateFile> file;
   try {
-    file = SaveStateFile::open(name_, Creation::refuseMissing, *system_);
+    file = SaveStateFile::open(*system_, name_, Creation::refuseMissing);
   } catch (const Failure&) {
     // Deleted (also in the moment before the open): a change, not a failure.
-    if (SaveStateFile::missing(name_, *system_)) return std::nullopt;
+    if (system_->missing(name_)) return std::nullopt;
     throw;
   }
   now = file->identity();
@@ -86,7 +86,7 @@ SaveOutcome LoadedSaveState::save(const Party& party) {
 }
 
 void LoadedSaveState::saveOverFileAtName(Party& party) {
-  SaveStateFile file = SaveStateFile::open(name_, Creation::createMissing, *system_);
+  SaveStateFile file = SaveStateFile::open(*system_, name_, Creation::createMissing);
   const FileIdentity chosen = file.identity();
   const std::vector<std::uint8_t> edited = encodeParty(party);
   PreparedSave prepared(file);

@@ -1,5 +1,5 @@
 // The field bytes of a save state as a few contiguous runs, for reading and writing in few calls.
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,12 +1,12 @@
 // What the save-state file does the same on every system: the loops that read and write whole
 // ranges, the lengthening and the taking of blocks.
-#include "party/save_state_file.h"
+#include "save_state/save_state_file.h"
 
 #include "common/failure.h"
 
 namespace questmoor {
 
-SaveStateFile SaveStateFile::open(std::string_view name, Creation creation, FileSystem& system) {
+SaveStateFile SaveStateFile::open(FileSystem& system, std::string_view name, Creation creation) {
   return SaveStateFile(system.open(name, creation));
 }
 

@@ -1,5 +1,5 @@
 // Offsets of the save-state fields: worked entries, block boundary and the spans of each table.
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "common/failure.h"
-#include "party/loaded_save_state.h"
-#include "party/save_state_codec.h"
-#include "party/save_state_layout.h"
+#include "save_state/loaded_save_state.h"
+#include "save_state/save_state_codec.h"
+#include "save_state/save_state_layout.h"
+#include "support/native_files.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -109,9 +110,9 @@ class FaultyFileSystem final : public FileSystem {
   explicit FaultyFileSystem(FaultPlan& plan) : plan_(plan) {}
   std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
     plan_.next(Operation::open);
-    return std::make_unique<FaultyFile>(systemFileSystem().open(name, creation), plan_);
+    return std::make_unique<FaultyFile>(testing::nativeFiles().open(name, creation), plan_);
   }
-  bool missing(std::string_view name) override { return systemFileSystem().missing(name); }
+  bool missing(std::string_view name) override { return testing::nativeFiles().missing(name); }
 
  private:
   FaultPlan& plan_;
@@ -175,8 +176,8 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
     TempDir cleanDir;
     writeBytes(cleanDir.file("game.sav"), before);
     Party cleanParty;
-    LoadedSaveState clean = LoadedSaveState::load(cleanDir.file("game.sav").string(), cleanParty,
-                                                  Creation::createMissing, files);
+    LoadedSaveState clean = LoadedSaveState::load(files, cleanDir.file("game.sav").string(),
+                                                  cleanParty, Creation::createMissing);
     edit(cleanParty);
     const Bytes written = encodeParty(cleanParty);
     plan = FaultPlan{};
@@ -207,7 +208,7 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         plan = FaultPlan{};
         Party party;
         LoadedSaveState state =
-            LoadedSaveState::load(path.string(), party, Creation::createMissing, files);
+            LoadedSaveState::load(files, path.string(), party, Creation::createMissing);
         edit(party);
         const Party edited = party;
         plan = FaultPlan{};

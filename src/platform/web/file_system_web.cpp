@@ -9,7 +9,7 @@
 
 #include "common/failure.h"
 #include "page_text_web.h"
-#include "party/save_state_file.h"
+#include "platform/system_calls.h"
 
 // clang-format off
 EM_ASYNC_JS(int, pageOpenFile, (const char* name, int create), {
@@ -134,10 +134,14 @@ class PageFileSystem final : public FileSystem {
 
 }  // namespace
 
-FileSystem& systemFileSystem() {
+namespace native {
+
+FileSystem& fileSystem() {
   // Stateless: the page's script keeps the files.
   static PageFileSystem files;
   return files;
 }
+
+}  // namespace native
 
 }  // namespace questmoor

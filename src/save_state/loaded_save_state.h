@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "party/party.h"
-#include "party/save_state_file.h"
+#include "save_state/save_state_file.h"
 
 namespace questmoor {
 
@@ -24,9 +24,8 @@ enum class SaveOutcome {
 class LoadedSaveState {
  public:
   // Opens the file by the load rules and fills the party from it. Throws a Failure.
-  static LoadedSaveState load(std::string_view name, Party& party,
-                              Creation creation = Creation::createMissing,
-                              FileSystem& system = systemFileSystem());
+  static LoadedSaveState load(FileSystem& system, std::string_view name, Party& party,
+                              Creation creation);
 
   // The name still names the file that was loaded, which is no shorter than it was, and its
   // field bytes are the ones loaded or last saved (or, after a save that failed halfway, the

@@ -1,12 +1,13 @@
 // Loading a save state into the party and writing it back, on fixture files made byte by byte.
-#include "party/save_state_codec.h"
+#include "save_state/save_state_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "common/failure.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
+#include "support/native_files.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -35,7 +36,8 @@ struct Loaded {
 
 Loaded loadFile(const std::filesystem::path& path) {
   Loaded loaded;
-  const SaveStateFile file = SaveStateFile::open(path.string());
+  const SaveStateFile file =
+      SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
   loadSaveState(file, loaded.party);
   return loaded;
 }
@@ -101,7 +103,8 @@ TEST(WriteSaveState, ChangesExactlyTheEditedFieldBytes) {
   const Bytes original = randomBytes(random, 11000);
   writeBytes(dir.file("game.sav"), original);
 
-  SaveStateFile file = SaveStateFile::open(dir.file("game.sav").string());
+  SaveStateFile file = SaveStateFile::open(testing::nativeFiles(), dir.file("game.sav").string(),
+                                           Creation::createMissing);
   Party party;
   loadSaveState(file, party);
   party.member(7).name = "Bo      ";
@@ -134,7 +137,8 @@ TEST(WriteSaveState, LoadThenSaveGivesBackTheSameBytes) {
     const auto path = dir.file("round.sav");
     writeBytes(path, original);
     {
-      SaveStateFile file = SaveStateFile::open(path.string());
+      SaveStateFile file =
+          SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
       Party party;
       loadSaveState(file, party);
       writeSaveState(file, party);

@@ -1,5 +1,5 @@
 // Turning the party into file bytes and back, through the one layout table.
-#include "party/save_state_codec.h"
+#include "save_state/save_state_codec.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include "common/failure.h"
 #include "party/field_ref.h"
 #include "party/name_codes.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 
 namespace questmoor {
 namespace {

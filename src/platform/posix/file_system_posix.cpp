@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "common/failure.h"
-#include "party/save_state_file.h"
+#include "platform/errno_messages.h"
+#include "platform/system_calls.h"
 #include "platform_features.h"
 
 namespace questmoor {
@@ -193,10 +194,14 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
-FileSystem& systemFileSystem() {
+namespace native {
+
+FileSystem& fileSystem() {
   // Stateless: every call opens through the system.
   static PosixFileSystem files;
   return files;
 }
+
+}  // namespace native
 
 }  // namespace questmoor

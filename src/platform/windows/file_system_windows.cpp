@@ -10,7 +10,7 @@
 #include "common/failure.h"
 #include "common/utf16.h"
 #include "common/windows_errors.h"
-#include "party/save_state_file.h"
+#include "platform/system_calls.h"
 
 namespace questmoor {
 namespace {
@@ -186,10 +186,14 @@ class WindowsFileSystem final : public FileSystem {
 
 }  // namespace
 
-FileSystem& systemFileSystem() {
+namespace native {
+
+FileSystem& fileSystem() {
   // Stateless: every call opens through the system.
   static WindowsFileSystem files;
   return files;
 }
+
+}  // namespace native
 
 }  // namespace questmoor

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "common/failure.h"
-#include "party/save_state_file.h"
+#include "save_state/save_state_file.h"
+#include "support/native_files.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -19,7 +20,7 @@ using testing::writeBytes;
 
 std::string openFailure(const std::string& name, Creation creation = Creation::createMissing) {
   try {
-    SaveStateFile::open(name, creation);
+    SaveStateFile::open(testing::nativeFiles(), name, creation);
   } catch (const Failure& failure) {
     return std::string(failure.text());
   }
@@ -57,16 +58,17 @@ TEST(FileLayer, DevicesAreUnavailable) {
 #endif
   for (const std::string& name : devices) {
     EXPECT_EQ(openFailure(name, Creation::refuseMissing), "Device unavailable") << name;
-    EXPECT_FALSE(SaveStateFile::missing(name)) << name;
+    EXPECT_FALSE(testing::nativeFiles().missing(name)) << name;
   }
 }
 
 TEST(FileLayer, AMissingNameIsCreatedEmptyAndReadsAsZeros) {
   TempDir dir;
   const auto path = dir.file("new.sav");
-  EXPECT_TRUE(SaveStateFile::missing(path.string()));
-  SaveStateFile file = SaveStateFile::open(path.string());
-  EXPECT_FALSE(SaveStateFile::missing(path.string()));
+  EXPECT_TRUE(testing::nativeFiles().missing(path.string()));
+  SaveStateFile file =
+      SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
+  EXPECT_FALSE(testing::nativeFiles().missing(path.string()));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
   EXPECT_EQ(file.readRange(10, 4), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_THROW(file.readExisting(0, 1), Failure) << "a byte that is not there is no byte read back";
@@ -78,7 +80,8 @@ TEST(FileLayer, PositionedWritesLengtheningAndCuttingBack) {
   TempDir dir;
   const auto path = dir.file("game.sav");
   writeBytes(path, {1, 2, 3, 4, 5});
-  SaveStateFile file = SaveStateFile::open(path.string());
+  SaveStateFile file =
+      SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
   file.write(1, std::vector<std::uint8_t>{9, 9});
   EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}))
       << "only the bytes written changed";
@@ -104,10 +107,11 @@ TEST(FileLayer, ANameLongerThan260CharactersWorks) {
   const auto path = folder / "game.sav";
   ASSERT_GT(path.string().size(), 300u);
   writeBytes(path, {1, 2, 3});
-  SaveStateFile file = SaveStateFile::open(path.string());
+  SaveStateFile file =
+      SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
   file.write(0, std::vector<std::uint8_t>{7});
   EXPECT_EQ(file.readExisting(0, 3), (std::vector<std::uint8_t>{7, 2, 3}));
-  EXPECT_FALSE(SaveStateFile::missing(path.string()));
+  EXPECT_FALSE(testing::nativeFiles().missing(path.string()));
 }
 
 TEST(FileLayer, IdentityTellsTheSameFileFromOneRenamedOverIt) {
@@ -137,11 +141,13 @@ TEST(FileLayer, IdentityTellsTheSameFileFromOneRenamedOverIt) {
     writeBytes(path, {1, 2, 3});
     FileIdentity loaded;
     {
-      const SaveStateFile file = SaveStateFile::open(path.string());
+      const SaveStateFile file =
+          SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
       loaded = file.identity();
     }
     c.change(path);
-    const SaveStateFile again = SaveStateFile::open(path.string());
+    const SaveStateFile again =
+        SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
     EXPECT_EQ(again.identity().sameFileAs(loaded), c.same);
   }
 }

@@ -10,6 +10,9 @@
 
 #include "common/failure.h"
 #include "common/windows_errors.h"
+#ifndef _WIN32
+#include "platform/errno_messages.h"
+#endif
 
 namespace questmoor {
 namespace {

@@ -1,17 +1,14 @@
-// The save-state file: opened by name, read and written at byte offsets. What talks to the system
-// is a SystemFile opened by a FileSystem, one per system (save_state_file_posix.cpp,
-// save_state_file_windows.cpp); a test wraps them to make any operation fail.
+// What a save-state file needs of the system's files: a name opened as a SystemFile, read and
+// written at byte offsets. Each system implements it (platform/SYSTEM/file_system_SYSTEM.cpp); a
+// test hands in one of its own (in memory, failing at a chosen step).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace questmoor {
 
@@ -73,48 +70,6 @@ class FileSystem {
   // place but hands the saved bytes to the user (a web page without the right to write the file
   // offers it as a download); empty where the file is written where it was loaded from.
   virtual std::string deliveryNote(std::string_view) { return {}; }
-};
-
-// The files of the system the program was built for.
-FileSystem& systemFileSystem();
-
-class SaveStateFile {
- public:
-  // Opens a name as the FileSystem says. Throws a Failure.
-  static SaveStateFile open(std::string_view name, Creation creation = Creation::createMissing,
-                            FileSystem& system = systemFileSystem());
-  static bool missing(std::string_view name, FileSystem& system = systemFileSystem()) {
-    return system.missing(name);
-  }
-
-  explicit SaveStateFile(std::unique_ptr<SystemFile> file) : file_(std::move(file)) {}
-
-  // Bytes at [offset, offset + length); bytes at or beyond the end of the file read as 0.
-  std::vector<std::uint8_t> readRange(std::size_t offset, std::size_t length) const;
-  // Like readRange, but a byte that is not there is a "Device I/O error": for checking a write.
-  std::vector<std::uint8_t> readExisting(std::size_t offset, std::size_t length) const;
-  void write(std::size_t offset, std::span<const std::uint8_t> bytes);
-  // Makes the file ready to hold size bytes: a Failure (Disk full) when the file-size limit is
-  // below that, and a shorter file lengthened with zero bytes (cut back if that fails). Gives the
-  // size the file had before.
-  std::size_t makeRoomFor(std::size_t size);
-  // Cuts the file back to a size (a lengthening undone); a failure to do so is not reported.
-  void truncateTo(std::size_t size) { file_->truncateTo(size); }
-  // Flushes written bytes to the disk.
-  void sync() { file_->sync(); }
-  // Takes the disk blocks under a range without changing the file's size or its bytes (by
-  // writing them back where the system cannot reserve them); a full disk is a Failure here.
-  void allocate(std::size_t offset, std::size_t length);
-  // The file to read a save back from (see SystemFile::forReadBack). Throws a Failure.
-  SaveStateFile forReadBack() const { return SaveStateFile(file_->forReadBack()); }
-
-  FileIdentity identity() const { return file_->identity(); }
-
- private:
-  // Reads a range; past the end of the file the rest reads as 0, or is a "Device I/O error".
-  std::vector<std::uint8_t> readAll(std::size_t offset, std::size_t length, bool mustExist) const;
-
-  std::unique_ptr<SystemFile> file_;
 };
 
 }  // namespace questmoor

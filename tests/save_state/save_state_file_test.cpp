@@ -1,6 +1,6 @@
 // The POSIX file layer's own failures, each made for real: the errno table, a read-only file for a
 // user without root's rights, a full disk, and devices, FIFOs and sockets refused at the load.
-#include "party/save_state_file.h"
+#include "save_state/save_state_file.h"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@
 #include <string>
 
 #include "common/failure.h"
-#include "party/save_state_codec.h"
+#include "save_state/save_state_codec.h"
+#include "support/native_files.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -37,7 +38,8 @@ std::string saveAsUnprivileged(const std::filesystem::path& path) {
       result = "could not drop privileges";
     } else {
       try {
-        SaveStateFile file = SaveStateFile::open(path.string());
+        SaveStateFile file =
+            SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
         Party party;
         loadSaveState(file, party);
         party.member(1).strength = 99;
@@ -76,7 +78,8 @@ TEST(SaveStateFile, ReadOnlyFileLoadsButRefusesTheSave) {
 std::string editAndSave(const std::filesystem::path& path,
                         std::initializer_list<MemberSlot> slots) {
   try {
-    SaveStateFile file = SaveStateFile::open(path.string());
+    SaveStateFile file =
+        SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
     Party party;
     loadSaveState(file, party);
     for (const MemberSlot slot : slots)
@@ -137,7 +140,8 @@ TEST(SaveStateFile, WhatIsNoFileOnADiskIsRefusedAtTheLoad) {
     if (!std::filesystem::exists(name)) continue;
     std::string outcome = "loaded";
     try {
-      SaveStateFile file = SaveStateFile::open(name, Creation::refuseMissing);
+      SaveStateFile file =
+          SaveStateFile::open(testing::nativeFiles(), name, Creation::refuseMissing);
       Party party;
       loadSaveState(file, party);
     } catch (const Failure& failure) {

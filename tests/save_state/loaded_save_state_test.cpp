@@ -1,5 +1,5 @@
 // The check against the file on disk before a save, and saving over a file that changed.
-#include "party/loaded_save_state.h"
+#include "save_state/loaded_save_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "common/failure.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
+#include "support/native_files.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -75,7 +76,8 @@ TEST(LoadedSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
     const auto path = dir.file("game.sav");
     writeBytes(path, pattern(0));
     Party party;
-    const LoadedSaveState state = LoadedSaveState::load(path.string(), party);
+    const LoadedSaveState state = LoadedSaveState::load(testing::nativeFiles(), path.string(),
+                                                        party, Creation::createMissing);
     c.change(path);
     EXPECT_EQ(state.unchangedOnDisk(), c.unchanged);
   }
@@ -86,7 +88,8 @@ TEST(LoadedSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
   const auto path = dir.file("short.sav");
   writeBytes(path, {1, 2, 3});
   Party party;
-  LoadedSaveState state = LoadedSaveState::load(path.string(), party);
+  LoadedSaveState state =
+      LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
   party.member(6).strength = 200;
   ASSERT_EQ(state.save(party), SaveOutcome::saved);
   const auto saved = readBytes(path);
@@ -102,7 +105,8 @@ TEST(LoadedSaveState, SavingOverTheFileAtTheNameWritesThatFile) {
   const auto path = dir.file("game.sav");
   writeBytes(path, pattern(0));
   Party party;
-  LoadedSaveState state = LoadedSaveState::load(path.string(), party);
+  LoadedSaveState state =
+      LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
   party.member(2).luck = 77;
   const auto newer = pattern(5);
   writeBytes(path.string() + ".new", newer);
@@ -129,7 +133,8 @@ TEST(LoadedSaveState, SavingOverKeepsWhatTheOtherProgramWroteForFieldsLeftAlone)
     const auto path = dir.file("game.sav");
     writeBytes(path, pattern(0));
     Party party;
-    LoadedSaveState state = LoadedSaveState::load(path.string(), party);
+    LoadedSaveState state = LoadedSaveState::load(testing::nativeFiles(), path.string(), party,
+                                                  Creation::createMissing);
     const Party loaded = party;
     party.member(2).luck = 77;           // the player's only
     party.member(3).maximumHp = 0x0302;  // both change it
@@ -176,7 +181,8 @@ TEST(LoadedSaveState, ADeletedFileIsCreatedAgainWhenSavedOver) {
   const auto path = dir.file("game.sav");
   writeBytes(path, pattern(0));
   Party party;
-  LoadedSaveState state = LoadedSaveState::load(path.string(), party);
+  LoadedSaveState state =
+      LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
   std::filesystem::remove(path);
   state.saveOverFileAtName(party);
   ASSERT_TRUE(std::filesystem::exists(path));

@@ -1,5 +1,7 @@
 // The one table that turns POSIX error numbers into the program's messages (Windows error codes
 // have theirs in windows_errors.cpp).
+#include "platform/errno_messages.h"
+
 #include <array>
 #include <cerrno>
 
