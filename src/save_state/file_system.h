@@ -39,14 +39,14 @@ class SystemFile {
   // The size of the file, checked against the longest the process may make it (POSIX:
   // `ulimit -f`): a Failure (Disk full) when `needed` is past that. What is not a regular file
   // (a pipe) gives `needed`: there is nothing to lengthen.
-  virtual std::size_t sizeFor(std::size_t needed) = 0;
+  virtual std::size_t sizeAllowingGrowthTo(std::size_t needed) = 0;
   // Cuts the file to a size, only on the way out of a failed or refused save: a failure to do so
   // is not reported, the reason already on its way says what went wrong.
   virtual void truncateTo(std::size_t size) noexcept = 0;
   // Takes the disk blocks under a range without changing its bytes (true too where there is
   // nothing to take); false where the system has no call for it, and the caller must write the
   // range's own bytes back.
-  virtual bool reserve(std::size_t offset, std::size_t length) = 0;
+  virtual bool takeBlocks(std::size_t offset, std::size_t length) = 0;
   // Flushes written bytes to the disk.
   virtual void sync() = 0;
   // The file to read a save back from, so that the read asks the file system and not a cache:

@@ -77,7 +77,7 @@ SaveOutcome LoadedSaveState::save(const Party& party) {
   PreparedSave prepared(*file);
   // The last look at the file comes after everything that can fail without changing a field, so
   // the moment in which another program's write goes unseen is as short as it can be.
-  if (!fieldsAreOurs(prepared.look())) {
+  if (!fieldsAreOurs(prepared.fieldsOnDiskNow())) {
     prepared.abandon();
     return SaveOutcome::changedOnDisk;
   }
@@ -90,7 +90,7 @@ void LoadedSaveState::saveOverFileAtName(Party& party) {
   const FileIdentity chosen = file.identity();
   const std::vector<std::uint8_t> edited = encodeParty(party);
   PreparedSave prepared(file);
-  const std::vector<std::uint8_t> onDisk = prepared.look();
+  const std::vector<std::uint8_t> onDisk = prepared.fieldsOnDiskNow();
   // The player's changes go into the file as it is now: what another program wrote there for
   // fields the player left alone stays, and the party (the sheet) takes it. Done before the
   // first field byte, so a save that fails from here on is tried again with the same values.

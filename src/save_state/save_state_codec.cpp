@@ -167,7 +167,7 @@ PreparedSave::PreparedSave(SaveStateFile& file) : file_(file) {
     // Every block under the bytes to be written is taken now, so a full disk stops the save
     // here, before any field changes, in a sparse file too.
     for (const ByteRun& span : fieldRuns(readGapAllowance))
-      file_.allocate(span.offset, span.length);
+      file_.takeBlocks(span.offset, span.length);
   } catch (const Failure&) {
     abandon();
     throw;
@@ -178,7 +178,7 @@ PreparedSave::~PreparedSave() {
   if (open_) abandon();
 }
 
-std::vector<std::uint8_t> PreparedSave::look() const {
+std::vector<std::uint8_t> PreparedSave::fieldsOnDiskNow() const {
   return readFieldImage(file_);
 }
 

@@ -53,7 +53,7 @@ class PreparedSave {
   ~PreparedSave();
 
   // The field bytes the file holds now, and its size before the save lengthened it.
-  std::vector<std::uint8_t> look() const;
+  std::vector<std::uint8_t> fieldsOnDiskNow() const;
   std::size_t sizeBefore() const { return sizeBefore_; }
   // Writes the fields of the image, syncs and reads them back. Throws a Failure (the file then
   // keeps its new length: fields may hold the image's bytes).

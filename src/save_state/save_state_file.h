@@ -36,15 +36,17 @@ class SaveStateFile {
   void sync() { file_->sync(); }
   // Takes the disk blocks under a range without changing the file's size or its bytes (by
   // writing them back where the system cannot reserve them); a full disk is a Failure here.
-  void allocate(std::size_t offset, std::size_t length);
+  void takeBlocks(std::size_t offset, std::size_t length);
   // The file to read a save back from (see SystemFile::forReadBack). Throws a Failure.
   SaveStateFile forReadBack() const { return SaveStateFile(file_->forReadBack()); }
 
   FileIdentity identity() const { return file_->identity(); }
 
  private:
-  // Reads a range; past the end of the file the rest reads as 0, or is a "Device I/O error".
-  std::vector<std::uint8_t> readAll(std::size_t offset, std::size_t length, bool mustExist) const;
+  // What a read that meets the end of the file does with the rest of the range.
+  enum class PastTheEnd { readsAsZero, isAFailure };
+  std::vector<std::uint8_t> readWhole(std::size_t offset, std::size_t length,
+                                      PastTheEnd pastTheEnd) const;
 
   std::unique_ptr<SystemFile> file_;
 };

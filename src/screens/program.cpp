@@ -20,7 +20,6 @@
 namespace questmoor {
 namespace {
 
-
 constexpr std::string_view helpText =
     "Usage: questmoor-edit [--] [FILE]\n"
     "\n"
@@ -80,8 +79,8 @@ Arguments readArguments(Host& host, const std::vector<std::string>& words) {
     const std::string_view argument = words[i];
     if (options && argument == "--") {
       options = false;
-    } else if (options && (argument == "-h" || argument == "--help" ||
-                           host.isSystemHelpOption(argument))) {
+    } else if (options &&
+               (argument == "-h" || argument == "--help" || host.isSystemHelpOption(argument))) {
       arguments.help = true;
     } else if (options && (argument == "-V" || argument == "--version")) {
       arguments.version = true;
@@ -104,12 +103,13 @@ int runProgram(System& system, const std::vector<std::string>& words) {
   const Arguments arguments = readArguments(host, words);
   const std::string program(programName);
   if (arguments.problem) {
-    host.writeStandardError(program + ": " + *arguments.problem + "; see '" + program + " --help'\n");
+    host.writeStandardError(program + ": " + *arguments.problem + "; see '" + program +
+                            " --help'\n");
     return static_cast<int>(ExitStatus::usage);
   }
   if (arguments.help) {
     return static_cast<int>(host.writeStandardOutputLines(helpText) ? ExitStatus::done
-                                                                          : ExitStatus::outputLost);
+                                                                    : ExitStatus::outputLost);
   }
   if (arguments.version) {
     return static_cast<int>(host.writeStandardOutput(program + " " + QUESTMOOR_VERSION + "\n")
@@ -120,7 +120,7 @@ int runProgram(System& system, const std::vector<std::string>& words) {
   // the screen is taken (the load prompt creates a missing file; the command line does not).
   if (arguments.file && system.files.missing(*arguments.file)) {
     host.writeStandardError(program + ": " + std::string(*arguments.file) +
-                       ": No such file or directory\n");
+                            ": No such file or directory\n");
     return static_cast<int>(ExitStatus::noInput);
   }
   std::unique_ptr<Terminal> terminal;

@@ -91,7 +91,7 @@ TEST(FileLayer, PositionedWritesLengtheningAndCuttingBack) {
   EXPECT_EQ(file.makeRoomFor(3), 8u) << "a longer file is left as it is";
   file.truncateTo(5);
   EXPECT_EQ(std::filesystem::file_size(path), 5u);
-  file.allocate(0, 5);
+  file.takeBlocks(0, 5);
   EXPECT_EQ(readBytes(path), (std::vector<std::uint8_t>{1, 9, 9, 4, 5}))
       << "taking the blocks changes no byte";
   file.sync();

@@ -78,14 +78,14 @@ class FaultyFile final : public SystemFile {
     plan_.next(Operation::write);
     return file_->writeAt(offset, bytes);
   }
-  std::size_t sizeFor(std::size_t needed) override {
+  std::size_t sizeAllowingGrowthTo(std::size_t needed) override {
     plan_.next(Operation::size);
-    return file_->sizeFor(needed);
+    return file_->sizeAllowingGrowthTo(needed);
   }
   void truncateTo(std::size_t size) noexcept override { file_->truncateTo(size); }
-  bool reserve(std::size_t offset, std::size_t length) override {
+  bool takeBlocks(std::size_t offset, std::size_t length) override {
     plan_.next(Operation::reserve);
-    return file_->reserve(offset, length);
+    return file_->takeBlocks(offset, length);
   }
   void sync() override {
     plan_.next(Operation::sync);

@@ -79,7 +79,7 @@ class PosixFile final : public SystemFile {
     }
   }
 
-  std::size_t sizeFor(std::size_t needed) override {
+  std::size_t sizeAllowingGrowthTo(std::size_t needed) override {
     const struct stat status = statusOf(descriptor_);
     if (!S_ISREG(status.st_mode)) return needed;
     // Under `ulimit -f` the bytes past the limit cannot be written; find that out before the
@@ -98,7 +98,8 @@ class PosixFile final : public SystemFile {
     (void)::ftruncate(descriptor_, static_cast<off_t>(size));
   }
 
-  bool reserve([[maybe_unused]] std::size_t offset, [[maybe_unused]] std::size_t length) override {
+  bool takeBlocks([[maybe_unused]] std::size_t offset,
+                  [[maybe_unused]] std::size_t length) override {
     if (!S_ISREG(statusOf(descriptor_).st_mode)) return true;
 #if QUESTMOOR_HAVE_FALLOCATE
     int result = 0;

@@ -75,7 +75,7 @@ class PageFile final : public SystemFile {
     return static_cast<std::size_t>(put);
   }
 
-  std::size_t sizeFor(std::size_t) override {
+  std::size_t sizeAllowingGrowthTo(std::size_t) override {
     // A page's files have no size limit of the process.
     return static_cast<std::size_t>(pageFileSize(number_));
   }
@@ -86,7 +86,7 @@ class PageFile final : public SystemFile {
     (void)pageTruncate(number_, static_cast<double>(size));
   }
 
-  bool reserve(std::size_t, std::size_t) override {
+  bool takeBlocks(std::size_t, std::size_t) override {
     // Nothing to take: the browser writes the file whole when its writer closes, so a full disk
     // fails at the sync, and nothing of the file has changed then.
     return true;

@@ -79,7 +79,7 @@ class WindowsFile final : public SystemFile {
     return put;
   }
 
-  std::size_t sizeFor(std::size_t needed) override {
+  std::size_t sizeAllowingGrowthTo(std::size_t needed) override {
     // Windows has no limit on the size of a process's files.
     if (GetFileType(handle_) != FILE_TYPE_DISK) return needed;
     LARGE_INTEGER current{};
@@ -95,7 +95,7 @@ class WindowsFile final : public SystemFile {
     SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end);
   }
 
-  bool reserve(std::size_t, std::size_t) override {
+  bool takeBlocks(std::size_t, std::size_t) override {
     // No call takes a sparse file's clusters without writing: the span's own bytes are written
     // back, which takes any cluster not yet taken.
     return GetFileType(handle_) != FILE_TYPE_DISK;
