@@ -53,6 +53,10 @@ class SystemFile {
   // the same file with its cached pages dropped, or the file opened again by its name.
   virtual std::unique_ptr<SystemFile> forReadBack() = 0;
   virtual FileIdentity identity() = 0;
+  // Lets go of the file at the end of a save. Where a file system stores a file when it is
+  // closed (network and FUSE file systems, cloud-synced folders), this is where its write fails:
+  // a Failure then, and the save did not happen. A file dropped without it is let go of quietly.
+  virtual void close() = 0;
 };
 
 // Where names are opened: the system's files, or a test's wrapper around them.

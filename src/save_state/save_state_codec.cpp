@@ -198,7 +198,7 @@ void PreparedSave::commit(const std::vector<std::uint8_t>& image) {
   file_.sync();
   // Read back what the disk now holds, not what the page cache remembers: a device that
   // swallows writes must not pass for a save.
-  const SaveStateFile reader = file_.forReadBack();
+  SaveStateFile reader = file_.forReadBack();
   for (const ByteRun& span : fieldRuns(readGapAllowance)) {
     const auto stored = reader.readExisting(span.offset, span.length);
     for (const ByteRun& run : fieldRuns(0)) {
@@ -210,6 +210,10 @@ void PreparedSave::commit(const std::vector<std::uint8_t>& image) {
       }
     }
   }
+  // A file system that stores the file when it is closed fails here, after a write, a sync and
+  // a read-back that all went through: the save is not done until both are let go of.
+  reader.close();
+  file_.close();
 }
 
 std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party) {

@@ -41,6 +41,8 @@ class SaveStateFile {
   SaveStateFile forReadBack() const { return SaveStateFile(file_->forReadBack()); }
 
   FileIdentity identity() const { return file_->identity(); }
+  // Lets go of the file, a failure to do so reported (see SystemFile::close).
+  void close() { file_->close(); }
 
  private:
   // What a read that meets the end of the file does with the rest of the range.

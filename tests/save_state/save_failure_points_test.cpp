@@ -1,6 +1,7 @@
 // A save with a failure at every one of its operations on the file, on every system: the files
 // are the system's own, wrapped so that the k-th operation fails with a chosen error (or a read
 // comes back short), and each outcome is judged by the message, the party and the file's bytes.
+// (The same loop through whole screens, on files in memory, is in tests/screens.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,107 +17,21 @@
 #include "save_state/loaded_save_state.h"
 #include "save_state/save_state_codec.h"
 #include "save_state/save_state_layout.h"
+#include "support/faulty_file_system.h"
 #include "support/native_files.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
 namespace {
 
+using testing::chosenError;
+using testing::FaultPlan;
+using testing::FaultyFileSystem;
+using testing::Operation;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 using Bytes = std::vector<std::uint8_t>;
-
-enum class Operation { open, identity, read, write, size, reserve, sync, readBack };
-
-// The error each kind of operation fails with: one the system could give there.
-struct ChosenError {
-  Operation operation;
-  std::string_view text;
-};
-constexpr std::array<ChosenError, 8> chosenErrors{{
-    {Operation::open, message::permissionDenied},
-    {Operation::identity, message::diskNotReady},
-    {Operation::read, message::diskMediaError},
-    {Operation::write, message::diskFull},
-    {Operation::size, message::deviceIoError},
-    {Operation::reserve, message::diskFull},
-    {Operation::sync, message::deviceIoError},
-    {Operation::readBack, message::tooManyFiles},
-}};
-
-std::string_view chosenError(Operation operation) {
-  return chosenErrors[static_cast<std::size_t>(operation)].text;
-}
-
-// Which operation goes wrong, and how; every operation is counted, from 1.
-struct FaultPlan {
-  int count = 0;
-  int failAt = 0;          // 0: none
-  bool shortRead = false;  // the read at failAt gives no byte instead of failing
-  std::vector<Operation> done;
-
-  // Counts an operation; true when it is to come back short.
-  bool next(Operation operation) {
-    ++count;
-    done.push_back(operation);
-    if (count != failAt) return false;
-    if (shortRead && operation == Operation::read) return true;
-    throw Failure(chosenError(operation));
-  }
-};
-
-class FaultyFile final : public SystemFile {
- public:
-  FaultyFile(std::unique_ptr<SystemFile> file, FaultPlan& plan)
-      : file_(std::move(file)), plan_(plan) {}
-  std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) override {
-    if (plan_.next(Operation::read)) return 0;
-    return file_->readAt(offset, into);
-  }
-  std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) override {
-    plan_.next(Operation::write);
-    return file_->writeAt(offset, bytes);
-  }
-  std::size_t sizeAllowingGrowthTo(std::size_t needed) override {
-    plan_.next(Operation::size);
-    return file_->sizeAllowingGrowthTo(needed);
-  }
-  void truncateTo(std::size_t size) noexcept override { file_->truncateTo(size); }
-  bool takeBlocks(std::size_t offset, std::size_t length) override {
-    plan_.next(Operation::reserve);
-    return file_->takeBlocks(offset, length);
-  }
-  void sync() override {
-    plan_.next(Operation::sync);
-    file_->sync();
-  }
-  std::unique_ptr<SystemFile> forReadBack() override {
-    plan_.next(Operation::readBack);
-    return std::make_unique<FaultyFile>(file_->forReadBack(), plan_);
-  }
-  FileIdentity identity() override {
-    plan_.next(Operation::identity);
-    return file_->identity();
-  }
-
- private:
-  std::unique_ptr<SystemFile> file_;
-  FaultPlan& plan_;
-};
-
-class FaultyFileSystem final : public FileSystem {
- public:
-  explicit FaultyFileSystem(FaultPlan& plan) : plan_(plan) {}
-  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
-    plan_.next(Operation::open);
-    return std::make_unique<FaultyFile>(testing::nativeFiles().open(name, creation), plan_);
-  }
-  bool missing(std::string_view name) override { return testing::nativeFiles().missing(name); }
-
- private:
-  FaultPlan& plan_;
-};
 
 Bytes pattern(std::size_t size) {
   Bytes bytes(size);
@@ -172,7 +87,7 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
 
     // A save with no fault, to count its operations and find its phases in them.
     FaultPlan plan;
-    FaultyFileSystem files(plan);
+    FaultyFileSystem files(testing::nativeFiles(), plan);
     TempDir cleanDir;
     writeBytes(cleanDir.file("game.sav"), before);
     Party cleanParty;
@@ -191,8 +106,12 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         static_cast<int>(sync - operations.begin()) - static_cast<int>(fieldWrites) + 1;
     ASSERT_EQ(operations[static_cast<std::size_t>(firstFieldWrite - 2)], Operation::read)
         << "the look at the file comes right before the first field byte";
-    EXPECT_EQ(operations.back(), Operation::read)
-        << "the read-back is the last step: nothing after it turns a save into a failure";
+    // After the read-back only the two files are let go of: the read-back copy, then the file
+    // written. A file system that stores at close fails there, and that is a failed save too.
+    ASSERT_GE(operations.size(), 3u);
+    EXPECT_EQ(operations[operations.size() - 3], Operation::read);
+    EXPECT_EQ(operations[operations.size() - 2], Operation::close);
+    EXPECT_EQ(operations.back(), Operation::close);
     int lookStart = firstFieldWrite - 1;
     while (operations[static_cast<std::size_t>(lookStart - 2)] == Operation::read) --lookStart;
 

@@ -10,9 +10,7 @@ namespace questmoor {
 namespace {
 
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::textAt;
-using testing::writeBytes;
 
 TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
   for (const char answer : {'n', 'y'}) {
@@ -27,17 +25,14 @@ TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
     // The emulator renames a new state over the file once the editor has loaded it.
     auto newer = testing::fixtureSaveState();
     newer[goldOffset] = 0x11;
-    h.terminal.onKeyTaken(question - 1, [&] {
-      writeBytes(h.savePath + ".new", newer);
-      std::filesystem::rename(h.savePath + ".new", h.savePath);
-    });
+    h.terminal.onKeyTaken(question - 1, [&] { h.replaceFile(newer); });
     EXPECT_EQ(h.run(), answer == 'y' ? ExitStatus::done : ExitStatus::saveFailed)
         << "a save declined at the question did not go through";
     const ScreenModel& asked = h.frame(question);
     EXPECT_EQ(textAt(asked, 15, 15), "The file has changed on disk since it was loaded.");
     EXPECT_EQ(textAt(asked, 16, 15), "Press Y to save over it, any other key to go back.");
     EXPECT_EQ(textAt(asked, 17, 15), "Fields you did not change keep the file's new values.");
-    const auto after = readBytes(h.savePath);
+    const auto after = h.fileBytes();
     EXPECT_EQ(after[goldOffset], 0x11) << "the other program's gold, which the player left alone";
     EXPECT_EQ(after[offsetOf(Field::strength, 1)],
               answer == 'y' ? 77 : testing::fixtureSaveState()[offsetOf(Field::strength, 1)]);
@@ -72,26 +67,26 @@ TEST(SaveFromMenu, ExitStatusFollowsTheLastSaveAskedFor) {
   for (const bool fixedBeforeExit : {false, true}) {
     SCOPED_TRACE(fixedBeforeExit);
     EditorHarness h;
-    const auto folder = h.dir.file("saves");
-    std::filesystem::create_directory(folder);
-    h.savePath = (folder / "game.sav").string();
-    writeBytes(h.savePath, testing::fixtureSaveState());
+    const std::string folder = "saves";
+    h.fake.disk.makeFolder(folder);
+    h.savePath = folder + "/game.sav";
+    h.fake.disk.put(h.savePath, testing::fixtureSaveState());
     h.load();
     h.press("2");
     const std::size_t failure = h.mark();
-    h.terminal.onKeyTaken(failure - 1, [&] { std::filesystem::remove_all(folder); });
+    h.terminal.onKeyTaken(failure - 1, [&] { h.fake.disk.remove(folder); });
     h.press("y");  // save over what is at the name: its folder is gone
     h.press("x");
     if (fixedBeforeExit) {
       h.press("2");
-      h.terminal.onKeyTaken(h.mark() - 1, [&] { std::filesystem::create_directory(folder); });
+      h.terminal.onKeyTaken(h.mark() - 1, [&] { h.fake.disk.makeFolder(folder); });
       h.press("y");
       h.press("x");
     }
     h.press("4");
     EXPECT_EQ(h.run(), fixedBeforeExit ? ExitStatus::done : ExitStatus::saveFailed);
     EXPECT_EQ(textAt(h.frame(failure + 1), 15, 15), "Path not found");
-    EXPECT_EQ(std::filesystem::exists(h.savePath), fixedBeforeExit);
+    EXPECT_EQ(h.fake.disk.has(h.savePath), fixedBeforeExit);
   }
 }
 

@@ -60,7 +60,9 @@ class PosixFile final : public SystemFile {
   PosixFile(int descriptor, std::string path) : descriptor_(descriptor), path_(std::move(path)) {}
   PosixFile(const PosixFile&) = delete;
   PosixFile& operator=(const PosixFile&) = delete;
-  ~PosixFile() override { ::close(descriptor_); }
+  ~PosixFile() override {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
 
   std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) override {
     for (;;) {
@@ -154,6 +156,13 @@ class PosixFile final : public SystemFile {
   FileIdentity identity() override {
     const struct stat status = statusOf(descriptor_);
     return FileIdentity{status.st_dev, status.st_ino, static_cast<std::uint64_t>(status.st_size)};
+  }
+
+  void close() override {
+    // Never retried, EINTR included: the descriptor is gone either way, and whether the bytes
+    // reached the file is not known, so the save is not reported done.
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (descriptor >= 0 && ::close(descriptor) != 0) failWithErrno(errno);
   }
 
  private:

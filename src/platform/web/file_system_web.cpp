@@ -61,7 +61,16 @@ class PageFile final : public SystemFile {
   explicit PageFile(int number) : number_(number) {}
   PageFile(const PageFile&) = delete;
   PageFile& operator=(const PageFile&) = delete;
-  ~PageFile() override { pageCloseFile(number_); }
+  ~PageFile() override {
+    if (!closed_) pageCloseFile(number_);
+  }
+
+  void close() override {
+    // The page's writer was closed, and its failure reported, at the sync; here the page only
+    // forgets the open file.
+    closed_ = true;
+    pageCloseFile(number_);
+  }
 
   std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) override {
     return static_cast<std::size_t>(checked(pageReadAt(
@@ -110,6 +119,7 @@ class PageFile final : public SystemFile {
 
  private:
   int number_;
+  bool closed_ = false;
 };
 
 class PageFileSystem final : public FileSystem {

@@ -57,7 +57,16 @@ class WindowsFile final : public SystemFile {
   WindowsFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
   WindowsFile(const WindowsFile&) = delete;
   WindowsFile& operator=(const WindowsFile&) = delete;
-  ~WindowsFile() override { CloseHandle(handle_); }
+  ~WindowsFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  void close() override {
+    // After FlushFileBuffers: a network or synced folder may store the file only now.
+    const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+    if (handle != INVALID_HANDLE_VALUE && !CloseHandle(handle))
+      failWithWindowsError(GetLastError());
+  }
 
   std::size_t readAt(std::size_t offset, std::span<std::uint8_t> into) override {
     OVERLAPPED position = at(offset);
