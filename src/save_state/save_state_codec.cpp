@@ -216,11 +216,4 @@ void PreparedSave::commit(const std::vector<std::uint8_t>& image) {
   file_.close();
 }
 
-std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party) {
-  std::vector<std::uint8_t> image = encodeParty(party);
-  PreparedSave save(file);
-  save.commit(image);
-  return image;
-}
-
 }  // namespace questmoor

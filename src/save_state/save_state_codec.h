@@ -67,8 +67,4 @@ class PreparedSave {
   bool open_ = true;  // neither committed nor abandoned yet
 };
 
-// Writes every field of all twelve slots and the gold with no look at the file first, and gives
-// the image written. Throws a Failure.
-std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party);
-
 }  // namespace questmoor

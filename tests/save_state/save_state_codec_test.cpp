@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "save_state/save_state_layout.h"
 #include "support/native_files.h"
+#include "support/save_state_writer.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -113,7 +114,7 @@ TEST(WriteSaveState, ChangesExactlyTheEditedFieldBytes) {
   party.member(6).currentMp = 0x0123;
   party.member(1).items[2] = 9;
   party.gold = 256;
-  writeSaveState(file, party);
+  testing::writeSaveState(file, party);
 
   Bytes expected = original;
   put(expected, 538, {0x26, 0x19, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F});
@@ -141,7 +142,7 @@ TEST(WriteSaveState, LoadThenSaveGivesBackTheSameBytes) {
           SaveStateFile::open(testing::nativeFiles(), path.string(), Creation::createMissing);
       Party party;
       loadSaveState(file, party);
-      writeSaveState(file, party);
+      testing::writeSaveState(file, party);
     }
     Bytes expected = original;
     if (expected.size() < saveStateExtent) expected.resize(saveStateExtent, 0);

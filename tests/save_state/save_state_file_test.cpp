@@ -16,6 +16,7 @@
 #include "common/failure.h"
 #include "save_state/save_state_codec.h"
 #include "support/native_files.h"
+#include "support/save_state_writer.h"
 #include "support/temp_dir.h"
 
 namespace questmoor {
@@ -43,7 +44,7 @@ std::string saveAsUnprivileged(const std::filesystem::path& path) {
         Party party;
         loadSaveState(file, party);
         party.member(1).strength = 99;
-        writeSaveState(file, party);
+        testing::writeSaveState(file, party);
         result = "saved";
       } catch (const Failure& failure) {
         result = std::string(failure.text());
@@ -84,7 +85,7 @@ std::string editAndSave(const std::filesystem::path& path,
     loadSaveState(file, party);
     for (const MemberSlot slot : slots)
       party.member(slot).strength = static_cast<std::uint8_t>(slot + 90);
-    writeSaveState(file, party);
+    testing::writeSaveState(file, party);
   } catch (const Failure& failure) {
     return std::string(failure.text());
   }

@@ -78,9 +78,8 @@ TEST(SaveFailurePoints, EveryOperationFailsOnTheScreenAndTheNextSaveGoesThrough)
     ASSERT_EQ(operations.back(), Operation::close) << "the file is let go of last, and checked";
     for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
       const Operation failing = operations[static_cast<std::size_t>(k - 1)];
-      SCOPED_TRACE(std::string(path == SavePath::save ? "save" : "save over it") +
-                   ", operation " + std::to_string(k) + " of " +
-                   std::to_string(operations.size()));
+      SCOPED_TRACE(std::string(path == SavePath::save ? "save" : "save over it") + ", operation " +
+                   std::to_string(k) + " of " + std::to_string(operations.size()));
       // The player leaves after the failure: Exit says the save did not go through.
       {
         EditorHarness h;
@@ -142,8 +141,8 @@ TEST(SaveFailurePoints, WritesThatNeverReachTheFileAreAFailedSave) {
       probe.press("4");
       probe.run();
       const auto& done = probe.fake.faults.done;
-      c.plan.failAt = static_cast<int>(
-          std::find(done.begin(), done.end(), Operation::close) - done.begin() + 1);
+      c.plan.failAt = static_cast<int>(std::find(done.begin(), done.end(), Operation::close) -
+                                       done.begin() + 1);
     }
     EditorHarness h;
     const std::size_t start = reachSave(h, SavePath::save);

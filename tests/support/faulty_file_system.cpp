@@ -64,8 +64,7 @@ class FaultyFile final : public SystemFile {
     plan_.next(Operation::close);
     for (const auto& [at, bytes] : *held_) {
       std::size_t done = 0;
-      while (done < bytes.size())
-        done += file_->writeAt(at + done, std::span(bytes).subspan(done));
+      while (done < bytes.size()) done += file_->writeAt(at + done, std::span(bytes).subspan(done));
     }
     held_->clear();
     file_->close();

@@ -10,11 +10,6 @@
 namespace questmoor::native {
 namespace {
 
-std::wstring wide(const std::string& text) {
-  const std::u16string units = utf16FromUtf8(text);
-  return {units.begin(), units.end()};
-}
-
 std::string narrow(const wchar_t* text) {
   return utf8FromUtf16(reinterpret_cast<const char16_t*>(text));
 }
