@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,7 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
     plan = FaultPlan{};
     ASSERT_EQ(outcomeOf(clean, cleanParty), "saved");
     const std::vector<Operation> operations = plan.done;
+    std::cout << fixture.what << ": " << operations.size() << " operations on the file\n";
     ASSERT_EQ(readBytes(cleanDir.file("game.sav")), expectedFile(before, written, fieldWrites));
     // The field writes run up to the sync, one each; the look is the reads right before them.
     const auto sync = std::find(operations.begin(), operations.end(), Operation::sync);

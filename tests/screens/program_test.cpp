@@ -1,5 +1,7 @@
 // The program from its command line to its exit status, in process on the fake system: what each
 // way out gives a script (the status, standard output and error) and leaves on the disk.
+#include "screens/program.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "screens/editor_harness.h"
-#include "screens/program.h"
 
 namespace questmoor {
 namespace {
@@ -39,7 +40,9 @@ TEST(Program, EachWayOutGivesItsStatus) {
   const Case cases[] = {
       {"an unknown option", {"--colour"}, 2, "questmoor-edit: unknown argument '--colour'"},
       {"two files", {"a.sav", "b.sav"}, 2, "questmoor-edit: more than one file: 'a.sav' and"},
-      {"a file that is not there", {"slot9.sav"}, 66,
+      {"a file that is not there",
+       {"slot9.sav"},
+       66,
        "questmoor-edit: slot9.sav: No such file or directory"},
       {"the help", {"--help"}, 0, ""},
       {"a file, then Exit", {"game.sav"}, 0, ""},
@@ -81,8 +84,7 @@ TEST(Program, ExitAfterAFailedSaveIs74) {
     EXPECT_EQ(run({"game.sav"}), diskFails ? 74 : 0);
     auto edited = testing::fixtureSaveState();
     edited[9988] = 77;
-    EXPECT_EQ(run.fake.disk.bytes("game.sav"),
-              diskFails ? testing::fixtureSaveState() : edited);
+    EXPECT_EQ(run.fake.disk.bytes("game.sav"), diskFails ? testing::fixtureSaveState() : edited);
   }
 }
 

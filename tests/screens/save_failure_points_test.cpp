@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ TEST(SaveFailurePoints, EveryOperationFailsOnTheScreenAndTheNextSaveGoesThrough)
   for (const SavePath path : {SavePath::save, SavePath::saveOverIt}) {
     const std::vector<Operation> operations = operationsOf(path);
     ASSERT_GE(operations.size(), 20u);
+    std::cout << (path == SavePath::save ? "save" : "save over it") << ": " << operations.size()
+              << " operations on the file\n";
     ASSERT_EQ(operations.back(), Operation::close) << "the file is let go of last, and checked";
     for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
       const Operation failing = operations[static_cast<std::size_t>(k - 1)];
