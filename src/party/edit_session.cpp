@@ -13,7 +13,7 @@ std::vector<EditSession::Change>& EditSession::changesOf(MemberSlot member) {
 
 void EditSession::change(MemberSlot member, FieldRef field, FieldValue value) {
   // A sheet shows its own member's fields and the gold, and undo takes a change back there.
-  assert(field.isGold() || field.slot() == member);
+  assert(!field.owner() || *field.owner() == member);
   FieldValue before = field.read(party_);
   if (before == value) return;
   field.write(party_, value);

@@ -3,12 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "party/field_ref.h"
 #include "party/party.h"
 #include "save_state/save_state_file.h"
 
 namespace questmoor {
+
+// One field's value as its bytes in the file (little-endian numbers; a name as its codes, an
+// untouched one as the codes it was loaded with), and back. The bytes are the field's run.
+void encodeField(const Party& party, FieldRef field, std::span<std::uint8_t> bytes);
+void decodeField(std::span<const std::uint8_t> bytes, FieldRef field, Party& party);
 
 // The party's values as the file's bytes, indexed by file offset (0 up to the end of the gold);
 // only the bytes of fields are meaningful.

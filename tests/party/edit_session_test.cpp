@@ -26,7 +26,7 @@ TEST(EditSession, EveryChangeIsUndone) {
   const Party original = patternParty();
   for (MemberSlot member = firstSlot; member <= lastSlot; ++member) {
     for (const FieldRef field : everyField()) {
-      if (!field.isGold() && field.slot() != member) continue;
+      if (field.owner() && *field.owner() != member) continue;
       SCOPED_TRACE("member " + std::to_string(member) + ", " + describe(field));
       EditSession session(original);
       const FieldValue value = otherValue(field, original);
