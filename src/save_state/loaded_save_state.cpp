@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/failure.h"
+#include "save_state/prepared_save.h"
 #include "save_state/save_state_codec.h"
 #include "save_state/save_state_layout.h"
 
