@@ -1,4 +1,5 @@
-// Changing a field with its record, and taking the latest change of a member back.
+// Changing a field with its record, taking the latest change of a member back, and the
+// values a file brings in.
 #include "party/edit_session.h"
 
 #include <cassert>
@@ -31,6 +32,14 @@ std::optional<FieldRef> EditSession::undo(MemberSlot member) {
     }
   }
   return std::nullopt;
+}
+
+void EditSession::takeFileValues(const FileValues& file) {
+  for (const FieldRef field : file.fields) {
+    field.copy(file.values, party_);
+    for (auto& changes : changes_)
+      std::erase_if(changes, [&](const Change& change) { return change.field == field; });
+  }
 }
 
 }  // namespace questmoor

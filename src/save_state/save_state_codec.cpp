@@ -89,30 +89,6 @@ std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party)
   return image;
 }
 
-MergedFields mergeFields(const std::vector<std::uint8_t>& base,
-                         const std::vector<std::uint8_t>& party,
-                         const std::vector<std::uint8_t>& file, std::size_t fileSize) {
-  MergedFields merged{party, std::vector<bool>(party.size(), false)};
-  forEachFieldUnit([&](FieldRef, ByteRun run) {
-    const auto from = static_cast<std::ptrdiff_t>(run.offset);
-    const auto to = static_cast<std::ptrdiff_t>(run.end());
-    const bool partyChanged =
-        !std::equal(party.begin() + from, party.begin() + to, base.begin() + from);
-    if (partyChanged || run.end() > fileSize) return;
-    std::copy(file.begin() + from, file.begin() + to, merged.image.begin() + from);
-    std::fill(merged.fromFile.begin() + from, merged.fromFile.begin() + to, true);
-  });
-  return merged;
-}
-
-void decodeFields(const std::vector<std::uint8_t>& image, const std::vector<bool>& take,
-                  Party& party) {
-  forEachFieldUnit([&](FieldRef field, ByteRun run) {
-    if (take[run.offset])
-      decodeField(std::span(image).subspan(run.offset, run.length), field, party);
-  });
-}
-
 std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party) {
   std::vector<std::uint8_t> image = encodeParty(party);
   PreparedSave save(file);

@@ -31,21 +31,6 @@ std::vector<std::uint8_t> readFieldImage(const SaveStateFile& file);
 // party is loaded: the program, the tests and the fuzz target all come through here.
 std::vector<std::uint8_t> loadSaveState(const SaveStateFile& file, Party& party);
 
-// A three-way merge of field images: each field (a number, a name, one item slot, the gold) the
-// party changed since the base gets the party's bytes, every other field the file's. Below
-// fileSize the file holds bytes of its own; a field past it (a file cut short, or created again)
-// gets the party's bytes, as there is nothing of the file's to keep.
-struct MergedFields {
-  std::vector<std::uint8_t> image;
-  std::vector<bool> fromFile;  // per offset: the byte is the file's, not the party's
-};
-MergedFields mergeFields(const std::vector<std::uint8_t>& base,
-                         const std::vector<std::uint8_t>& party,
-                         const std::vector<std::uint8_t>& file, std::size_t fileSize);
-// The fields whose bytes `take` marks, from the image into the party; the others left as they are.
-void decodeFields(const std::vector<std::uint8_t>& image, const std::vector<bool>& take,
-                  Party& party);
-
 // Writes every field of all twelve slots and the gold with no look at the file first, and gives
 // the image written. Throws a Failure.
 std::vector<std::uint8_t> writeSaveState(SaveStateFile& file, const Party& party);
