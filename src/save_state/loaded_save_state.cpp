@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/failure.h"
+#include "save_state/field_merge.h"
+#include "save_state/prepared_save.h"
 #include "save_state/save_state_codec.h"
 #include "save_state/save_state_layout.h"
 
@@ -85,17 +87,16 @@ SaveOutcome LoadedSaveState::save(const Party& party) {
   return SaveOutcome::saved;
 }
 
-void LoadedSaveState::saveOverFileAtName(Party& party) {
+void LoadedSaveState::saveOverFileAtName(const Party& party, const TakeFileValues& takeFileValues) {
   SaveStateFile file = SaveStateFile::open(*system_, name_, Creation::createMissing);
   const FileIdentity chosen = file.identity();
-  const std::vector<std::uint8_t> edited = encodeParty(party);
   PreparedSave prepared(file);
   const std::vector<std::uint8_t> onDisk = prepared.fieldsOnDiskNow();
   // The player's changes go into the file as it is now: what another program wrote there for
   // fields the player left alone stays, and the party (the sheet) takes it. Done before the
   // first field byte, so a save that fails from here on is tried again with the same values.
-  MergedFields merged = mergeFields(baseline_, edited, onDisk, prepared.sizeBefore());
-  decodeFields(merged.image, merged.fromFile, party);
+  MergedSave merged = mergeFields(baseline_, party, onDisk, prepared.sizeBefore());
+  takeFileValues(merged.fileValues);
   // Chosen as it is now: its present bytes are the ones it was taken with.
   loaded_ = chosen;
   baseline_ = onDisk;

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "party/edit_session.h"
 #include "party/party.h"
 #include "save_state/save_state_file.h"
 
@@ -40,10 +42,12 @@ class LoadedSaveState {
 
   // Writes the player's changes into the file that has the name now, opened by the load rules (a
   // missing one is created): a field changed in the party since the load or the last save gets
-  // the party's value, every other field keeps the file's, and the party takes those values
-  // too (before the first field byte: a failed save is tried again with them). From then on
-  // that file is the loaded one. Throws a Failure.
-  void saveOverFileAtName(Party& party);
+  // the party's value, every other field keeps the file's (save_state/field_merge.h). The file's
+  // values that differ from the party's go to takeFileValues before the first field byte (so a
+  // failed save is tried again with them); party is not read after that. From then on that
+  // file is the loaded one. Throws a Failure.
+  using TakeFileValues = std::function<void(const FileValues&)>;
+  void saveOverFileAtName(const Party& party, const TakeFileValues& takeFileValues);
 
   const std::string& name() const { return name_; }
   // How the last save reached the user where the system does not write in place (a download).

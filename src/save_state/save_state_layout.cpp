@@ -8,12 +8,7 @@ namespace questmoor {
 
 std::vector<ByteRun> fieldRuns(std::size_t maxGap) {
   std::vector<ByteRun> runs;
-  for (const auto& entry : saveStateLayout) {
-    for (MemberSlot slot = firstSlot; slot <= lastSlot; ++slot) {
-      runs.push_back({offsetOf(entry.field, slot), entry.width});
-    }
-  }
-  runs.push_back({goldOffset, goldWidth});
+  forEachFieldUnit([&](FieldRef, ByteRun bytes) { runs.push_back(bytes); });
   std::sort(runs.begin(), runs.end(),
             [](const ByteRun& a, const ByteRun& b) { return a.offset < b.offset; });
   std::vector<ByteRun> joined;

@@ -53,7 +53,9 @@ void saveFromMenu(Editor& editor) {
       }
       // The question's lines go; the menu above them stays.
       console.blank(messageRow, messageRow + 2, messageColumn);
-      saveState.saveOverFileAtName(editor.session.partyForFile());
+      saveState.saveOverFileAtName(editor.session.party(), [&](const FileValues& values) {
+        editor.session.takeFileValues(values);
+      });
     }
     saved = true;
   } catch (const Failure& failure) {

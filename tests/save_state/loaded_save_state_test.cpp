@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/failure.h"
+#include "party/edit_session.h"
 #include "save_state/save_state_layout.h"
 #include "support/native_files.h"
 #include "support/temp_dir.h"
@@ -22,6 +23,12 @@ std::vector<std::uint8_t> pattern(std::uint8_t seed) {
   std::vector<std::uint8_t> bytes(saveStateExtent + 20);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
   return bytes;
+}
+
+// Saves over the file at the name as the menu does: the session takes the file's values.
+void saveOver(LoadedSaveState& state, EditSession& session) {
+  state.saveOverFileAtName(session.party(),
+                           [&](const FileValues& values) { session.takeFileValues(values); });
 }
 
 TEST(LoadedSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
@@ -107,12 +114,13 @@ TEST(LoadedSaveState, SavingOverTheFileAtTheNameWritesThatFile) {
   Party party;
   LoadedSaveState state =
       LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
-  party.member(2).luck = 77;
+  EditSession session(party);
+  session.change(2, FieldRef::member(2, Field::luck), 77u);
   const auto newer = pattern(5);
   writeBytes(path.string() + ".new", newer);
   std::filesystem::rename(path.string() + ".new", path);
   ASSERT_FALSE(state.unchangedOnDisk());
-  state.saveOverFileAtName(party);
+  saveOver(state, session);
   auto expected = newer;
   const auto written = readBytes(path);
   for (const ByteRun& run : fieldRuns(0)) {
@@ -132,14 +140,15 @@ TEST(LoadedSaveState, SavingOverKeepsWhatTheOtherProgramWroteForFieldsLeftAlone)
     TempDir dir;
     const auto path = dir.file("game.sav");
     writeBytes(path, pattern(0));
-    Party party;
-    LoadedSaveState state = LoadedSaveState::load(testing::nativeFiles(), path.string(), party,
-                                                  Creation::createMissing);
-    const Party loaded = party;
-    party.member(2).luck = 77;           // the player's only
-    party.member(3).maximumHp = 0x0302;  // both change it
-    party.member(9).items[4] = 200;      // one item slot of nine's
-    party.gold = 0x4321;                 // both change it
+    Party loadedParty;
+    LoadedSaveState state = LoadedSaveState::load(testing::nativeFiles(), path.string(),
+                                                  loadedParty, Creation::createMissing);
+    const Party loaded = loadedParty;
+    EditSession session(loadedParty);
+    session.change(2, FieldRef::member(2, Field::luck), 77u);           // the player's only
+    session.change(3, FieldRef::member(3, Field::maximumHp), 0x0302u);  // both change it
+    session.change(9, FieldRef::item(9, 5), 200u);                      // one item slot of nine's
+    session.change(1, FieldRef::gold(), 0x4321u);                       // both change it
     auto newer = readBytes(path);
     newer[offsetOf(Field::agility, 2)] = 65;       // untouched member field
     newer[offsetOf(Field::maximumHp, 3)] ^= 0x40;  // both change it
@@ -155,7 +164,8 @@ TEST(LoadedSaveState, SavingOverKeepsWhatTheOtherProgramWroteForFieldsLeftAlone)
       writeBytes(path, newer);
     }
     ASSERT_FALSE(state.unchangedOnDisk());
-    state.saveOverFileAtName(party);
+    saveOver(state, session);
+    const Party& party = session.party();
 
     auto expected = newer;
     expected[offsetOf(Field::luck, 2)] = 77;
@@ -184,7 +194,8 @@ TEST(LoadedSaveState, ADeletedFileIsCreatedAgainWhenSavedOver) {
   LoadedSaveState state =
       LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
   std::filesystem::remove(path);
-  state.saveOverFileAtName(party);
+  EditSession session(party);
+  saveOver(state, session);
   ASSERT_TRUE(std::filesystem::exists(path));
   // The new file has no bytes of its own to keep: every field is the party's.
   std::vector<std::uint8_t> expected(saveStateExtent, 0);

@@ -46,7 +46,7 @@ TEST(SaveStateLayout, EveryTableCoversItsSpan) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "field " << static_cast<int>(c.field));
-    const std::size_t width = layoutOf(c.field).width;
+    const std::size_t width = bytesPerMember(c.field);
     EXPECT_EQ(offsetOf(c.field, 5), c.lowFirst);
     EXPECT_EQ(offsetOf(c.field, 12) + width - 1, c.lowLast);
     EXPECT_EQ(offsetOf(c.field, 1), c.highFirst);

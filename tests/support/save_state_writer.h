@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "save_state/prepared_save.h"
 #include "save_state/save_state_codec.h"
 #include "save_state/save_state_file.h"
 
