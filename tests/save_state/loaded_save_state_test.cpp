@@ -98,7 +98,7 @@ TEST(LoadedSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
   LoadedSaveState state =
       LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
   party.member(6).strength = 200;
-  ASSERT_EQ(state.save(party), SaveOutcome::saved);
+  ASSERT_EQ(state.save(party).outcome, SaveOutcome::saved);
   const auto saved = readBytes(path);
   ASSERT_EQ(saved.size(), saveStateExtent) << "the file grew to the last field";
   EXPECT_EQ(saved[offsetOf(Field::strength, 6)], 200) << "and holds what was saved";
@@ -181,7 +181,7 @@ TEST(LoadedSaveState, SavingOverKeepsWhatTheOtherProgramWroteForFieldsLeftAlone)
     EXPECT_EQ(party.member(2).luck, 77) << "and the player's own";
     EXPECT_EQ(party.gold, 0x4321);
     EXPECT_TRUE(state.unchangedOnDisk()) << "the file as saved is the baseline";
-    ASSERT_EQ(state.save(party), SaveOutcome::saved);
+    ASSERT_EQ(state.save(party).outcome, SaveOutcome::saved);
     EXPECT_EQ(readBytes(path), expected) << "a save after it writes the same";
   }
 }
