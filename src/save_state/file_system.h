@@ -70,9 +70,10 @@ class FileSystem {
   virtual std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) = 0;
   // The name names no file: nothing, or a link to nothing (opening it would create it).
   virtual bool missing(std::string_view name) = 0;
-  // The line a save's confirmation adds where this system does not write the named file in
-  // place but hands the saved bytes to the user (a web page without the right to write the file
-  // offers it as a download); empty where the file is written where it was loaded from.
+  // The line a save's outcome carries (LoadedSaveState's SaveResult) where this system does not
+  // write the named file in place but hands the saved bytes to the user (a web page without the
+  // right to write the file offers it as a download); empty where the file is written where it was
+  // loaded from.
   virtual std::string deliveryNote(std::string_view) { return {}; }
 };
 

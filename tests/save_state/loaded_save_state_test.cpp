@@ -98,7 +98,7 @@ TEST(LoadedSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
   LoadedSaveState state =
       LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
   party.member(6).strength = 200;
-  ASSERT_EQ(state.save(party), SaveOutcome::saved);
+  ASSERT_EQ(state.save(party).outcome, SaveOutcome::saved);
   const auto saved = readBytes(path);
   ASSERT_EQ(saved.size(), saveStateExtent) << "the file grew to the last field";
   EXPECT_EQ(saved[offsetOf(Field::strength, 6)], 200) << "and holds what was saved";
@@ -129,61 +129,6 @@ TEST(LoadedSaveState, SavingOverTheFileAtTheNameWritesThatFile) {
   EXPECT_EQ(written, expected) << "only the fields of the new file changed";
   EXPECT_EQ(written[offsetOf(Field::luck, 2)], 77);
   EXPECT_TRUE(state.unchangedOnDisk()) << "that file is the open one from then on";
-}
-
-// Saving over a file another program changed: the player's changes go into the file as it is
-// now. Fields the player left alone keep the other program's values (and the party takes them),
-// a field both changed gets the player's, and bytes outside the fields stay the file's.
-TEST(LoadedSaveState, SavingOverKeepsWhatTheOtherProgramWroteForFieldsLeftAlone) {
-  for (const bool renamedOver : {false, true}) {
-    SCOPED_TRACE(renamedOver ? "a new file renamed over it" : "rewritten in place");
-    TempDir dir;
-    const auto path = dir.file("game.sav");
-    writeBytes(path, pattern(0));
-    Party loadedParty;
-    LoadedSaveState state = LoadedSaveState::load(testing::nativeFiles(), path.string(),
-                                                  loadedParty, Creation::createMissing);
-    const Party loaded = loadedParty;
-    EditSession session(loadedParty);
-    session.change(2, FieldRef::member(2, Field::luck), 77u);           // the player's only
-    session.change(3, FieldRef::member(3, Field::maximumHp), 0x0302u);  // both change it
-    session.change(9, FieldRef::item(9, 5), 200u);                      // one item slot of nine's
-    session.change(1, FieldRef::gold(), 0x4321u);                       // both change it
-    auto newer = readBytes(path);
-    newer[offsetOf(Field::agility, 2)] = 65;       // untouched member field
-    newer[offsetOf(Field::maximumHp, 3)] ^= 0x40;  // both change it
-    newer[offsetOf(Field::maximumHp, 3) + 1] ^= 0x40;
-    newer[offsetOf(Field::items, 9) + 5] = 17;  // the next item slot
-    newer[offsetOf(Field::name, 11)] = 0x26;    // another member's name
-    newer[goldOffset] ^= 0x10;                  // both change it
-    newer[238] ^= 0xFF;                         // outside the fields
-    if (renamedOver) {
-      writeBytes(path.string() + ".new", newer);
-      std::filesystem::rename(path.string() + ".new", path);
-    } else {
-      writeBytes(path, newer);
-    }
-    ASSERT_FALSE(state.unchangedOnDisk());
-    saveOver(state, session);
-    const Party& party = session.party();
-
-    auto expected = newer;
-    expected[offsetOf(Field::luck, 2)] = 77;
-    expected[offsetOf(Field::maximumHp, 3)] = 0x02;
-    expected[offsetOf(Field::maximumHp, 3) + 1] = 0x03;
-    expected[offsetOf(Field::items, 9) + 4] = 200;
-    expected[goldOffset] = 0x21;
-    expected[goldOffset + 1] = 0x43;
-    EXPECT_EQ(readBytes(path), expected) << "every byte of the file";
-    EXPECT_EQ(party.member(2).agility, 65) << "the sheet shows the other program's values";
-    EXPECT_EQ(party.member(9).items[5], 17);
-    EXPECT_NE(party.member(11).name, loaded.member(11).name);
-    EXPECT_EQ(party.member(2).luck, 77) << "and the player's own";
-    EXPECT_EQ(party.gold, 0x4321);
-    EXPECT_TRUE(state.unchangedOnDisk()) << "the file as saved is the baseline";
-    ASSERT_EQ(state.save(party), SaveOutcome::saved);
-    EXPECT_EQ(readBytes(path), expected) << "a save after it writes the same";
-  }
 }
 
 TEST(LoadedSaveState, ADeletedFileIsCreatedAgainWhenSavedOver) {

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
+#include "support/native_files.h"
 
 namespace questmoor {
 namespace {
@@ -87,6 +91,52 @@ TEST(SaveFromMenu, ExitStatusFollowsTheLastSaveAskedFor) {
     EXPECT_EQ(h.run(), fixedBeforeExit ? ExitStatus::done : ExitStatus::saveFailed);
     EXPECT_EQ(textAt(h.frame(failure + 1), 15, 15), "Path not found");
     EXPECT_EQ(h.fake.disk.has(h.savePath), fixedBeforeExit);
+  }
+}
+
+// The files of a system that hands a saved file to the player instead of writing it where it was
+// loaded from (the web page without the right to write it offers a download).
+class HandedOutFiles final : public FileSystem {
+ public:
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    return testing::nativeFiles().open(name, creation);
+  }
+  bool missing(std::string_view name) override { return testing::nativeFiles().missing(name); }
+  std::string deliveryNote(std::string_view name) override {
+    return "Handed out as " + std::string(name) + ".";
+  }
+};
+
+// The save's outcome says where the file went, and the confirmation shows it under its line, after
+// a save and after a save over a file changed on disk.
+TEST(SaveFromMenu, TheConfirmationSaysWhereTheFileWent) {
+  for (const bool changedOnDisk : {false, true}) {
+    SCOPED_TRACE(changedOnDisk ? "saved over a changed file" : "saved");
+    testing::TempDir dir;
+    const std::string path = dir.file("game.sav").string();
+    writeBytes(path, testing::fixtureSaveState());
+    NativeSystem native;
+    HandedOutFiles files;
+    System system{files, native.system().folder, native.system().host};
+    ScriptedTerminal terminal;
+    Editor editor(system, terminal);
+    terminal.press("1");
+    terminal.typeLine(path);
+    terminal.press("2");
+    if (changedOnDisk) {
+      terminal.onKeyTaken(terminal.keysLeft() - 1, [&] {
+        writeBytes(path + ".new", testing::fixtureSaveState());
+        std::filesystem::rename(path + ".new", path);
+      });
+      terminal.press("y");
+    }
+    const std::size_t confirmation = terminal.keysLeft();
+    terminal.press("x");
+    terminal.press("4");
+    EXPECT_EQ(editor.run(), ExitStatus::done);
+    const ScreenModel& shown = terminal.frames().at(confirmation);
+    EXPECT_EQ(textAt(shown, 15, 15), "Save complete! press  buttons!");
+    EXPECT_EQ(textAt(shown, 16, 15), "Handed out as " + path + ".");
   }
 }
 
