@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "common/utf8.h"
 #include "screens/editor_harness.h"
 

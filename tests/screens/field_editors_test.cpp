@@ -1,8 +1,6 @@
 // The field editors: prompts at their places, refusals, stored values, and saving from the menu.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 

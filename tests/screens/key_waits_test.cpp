@@ -2,7 +2,6 @@
 // keys typed before a failure or a question is shown do not answer it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "save_state/save_state_layout.h"

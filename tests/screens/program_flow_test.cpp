@@ -1,8 +1,6 @@
 // The main menu, load dialog, member list and exit screen, driven with keys in-process.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "screens/editor_harness.h"
 
 namespace questmoor {

@@ -1,14 +1,12 @@
 // "2 Save" on the main menu: the question when the file changed on disk, and what scripts see.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
-#include "support/native_files.h"
 
 namespace questmoor {
 namespace {
@@ -98,13 +96,17 @@ TEST(SaveFromMenu, ExitStatusFollowsTheLastSaveAskedFor) {
 // loaded from (the web page without the right to write it offers a download).
 class HandedOutFiles final : public FileSystem {
  public:
+  explicit HandedOutFiles(FileSystem& files) : files_(files) {}
   std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
-    return testing::nativeFiles().open(name, creation);
+    return files_.open(name, creation);
   }
-  bool missing(std::string_view name) override { return testing::nativeFiles().missing(name); }
+  bool missing(std::string_view name) override { return files_.missing(name); }
   std::string deliveryNote(std::string_view name) override {
     return "Handed out as " + std::string(name) + ".";
   }
+
+ private:
+  FileSystem& files_;
 };
 
 // The save's outcome says where the file went, and the confirmation shows it under its line, after
@@ -112,22 +114,19 @@ class HandedOutFiles final : public FileSystem {
 TEST(SaveFromMenu, TheConfirmationSaysWhereTheFileWent) {
   for (const bool changedOnDisk : {false, true}) {
     SCOPED_TRACE(changedOnDisk ? "saved over a changed file" : "saved");
-    testing::TempDir dir;
-    const std::string path = dir.file("game.sav").string();
-    writeBytes(path, testing::fixtureSaveState());
-    NativeSystem native;
-    HandedOutFiles files;
-    System system{files, native.system().folder, native.system().host};
+    testing::FakeSystem fake;
+    const std::string path = "game.sav";
+    fake.disk.put(path, testing::fixtureSaveState());
+    HandedOutFiles files(fake.disk);
+    System system{files, fake.folder, fake.host};
     ScriptedTerminal terminal;
     Editor editor(system, terminal);
     terminal.press("1");
     terminal.typeLine(path);
     terminal.press("2");
     if (changedOnDisk) {
-      terminal.onKeyTaken(terminal.keysLeft() - 1, [&] {
-        writeBytes(path + ".new", testing::fixtureSaveState());
-        std::filesystem::rename(path + ".new", path);
-      });
+      terminal.onKeyTaken(terminal.keysLeft() - 1,
+                          [&] { fake.disk.put(path, testing::fixtureSaveState()); });
       terminal.press("y");
     }
     const std::size_t confirmation = terminal.keysLeft();

@@ -3,7 +3,6 @@
 // file's bytes and the party after the save, and a second save that asks nothing and keeps them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +17,7 @@ namespace {
 
 using testing::bytesOf;
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::textAt;
-using testing::writeBytes;
 using Bytes = std::vector<std::uint8_t>;
 
 // A value of a field, and the bytes the file holds it as.
@@ -168,16 +165,15 @@ TEST(SaveOverMerge, EveryKindOfFieldByWhoChangedIt) {
         newer[238] ^= 0xFF;  // outside the fields
         h.terminal.onKeyTaken(question - 1, [&] {
           if (renamedOver) {
-            writeBytes(h.savePath + ".new", newer);
-            std::filesystem::rename(h.savePath + ".new", h.savePath);
+            h.replaceFile(newer);
           } else {
-            writeBytes(h.savePath, newer);
+            h.fake.disk.rewrite(h.savePath, newer);
           }
         });
         h.press("y");
         const std::size_t confirmation = h.mark();
         Bytes afterSaveOver;
-        h.terminal.onKeyTaken(confirmation, [&] { afterSaveOver = readBytes(h.savePath); });
+        h.terminal.onKeyTaken(confirmation, [&] { afterSaveOver = h.fileBytes(); });
         h.press("x");
         const std::size_t secondSave = h.press("2");
         h.press("x");
@@ -200,7 +196,7 @@ TEST(SaveOverMerge, EveryKindOfFieldByWhoChangedIt) {
         EXPECT_EQ(textAt(h.frame(secondSave), 15, 15), "Save complete! press  buttons!")
             << "the next save asks nothing";
         EXPECT_EQ(textAt(h.frame(secondSave), 16, 15), "");
-        EXPECT_TRUE(sameBytes(readBytes(h.savePath), expected)) << "and keeps the merged values";
+        EXPECT_TRUE(sameBytes(h.fileBytes(), expected)) << "and keeps the merged values";
       }
     }
   }
