@@ -6,12 +6,10 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-# The README's example writes /tmp/try.sav: the script runs in a mount namespace with a /tmp of its
-# own where it can, so that it runs the line as written without touching the machine's /tmp.
-if [[ -z ${QUESTMOOR_OWN_TMP:-} ]] && unshare -rm true 2>/dev/null; then
-  export QUESTMOOR_OWN_TMP=1
-  exec unshare -rm bash -c 'mount -t tmpfs tmpfs /tmp && exec bash "$0" "$@"' "$0" "$@"
-fi
+# The README's example writes /tmp/try.sav: the script runs with a /tmp of its own where it can,
+# so that it runs the line as written without touching the machine's /tmp.
+source "$source_dir/tests/terminal/terminal_helpers.sh"
+with_own_tmp "$0" "$@"
 
 work=$(mktemp -d /tmp/questmoor-run.XXXXXX)
 trap 'tmux -S "$work/tmux.sock" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
