@@ -141,7 +141,7 @@ class PosixFile final : public SystemFile {
     (void)::posix_fadvise(descriptor_, 0, 0, POSIX_FADV_DONTNEED);
 #else
     // No way to drop the cache: a descriptor opened now sees the file as a program that opens it
-    // now does (a network file system checks it again at open); see the README.
+    // now does (a network file system checks it again at open); see doc/DEVELOPING.md.
     const int fresh = openWith(path_, O_RDONLY);
     if (fresh >= 0) {
       auto reader = std::make_unique<PosixFile>(fresh, path_);

@@ -120,7 +120,7 @@ class WindowsFile final : public SystemFile {
 
   std::unique_ptr<SystemFile> forReadBack() override {
     // Windows cannot drop a file's cache: a handle opened now sees the file as a program that
-    // opens it now does (a network share checks it again at open); see the README.
+    // opens it now does (a network share checks it again at open); see doc/DEVELOPING.md.
     const HANDLE fresh = openWith(systemName(path_), GENERIC_READ, OPEN_EXISTING);
     if (fresh != INVALID_HANDLE_VALUE) {
       auto reader = std::make_unique<WindowsFile>(fresh, path_);
