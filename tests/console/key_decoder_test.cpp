@@ -434,16 +434,73 @@ TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {
   testing::setEnvironment("ESCDELAY", nullptr);
 }
 
-TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {
-  KeyDecoder decoder;
-  const std::string paste(1 << 20, 'x');
+// The time to decode the bytes, copies times over with a fresh decoder each, fed in reads of
+// readSize bytes a microsecond apart (so a report's second never runs out) and taken after each
+// read; keys counts what one copy gave.
+std::chrono::nanoseconds decodingTime(const std::string& bytes, std::size_t readSize, int copies,
+                                      std::size_t& keys) {
   const auto start = std::chrono::steady_clock::now();
-  decoder.feed(paste, Time{});
-  std::size_t keys = 0;
-  while (decoder.next(Time{})) ++keys;
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(keys, paste.size());
-  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+  for (int copy = 0; copy < copies; ++copy) {
+    KeyDecoder decoder;
+    keys = 0;
+    Time now{};
+    for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+      now += std::chrono::microseconds(1);
+      decoder.feed(std::string_view(bytes).substr(at, readSize), now);
+      while (decoder.next(now)) ++keys;
+    }
+    while (decoder.next(KeyDecoder::inputEnded)) ++keys;
+  }
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                              start);
+}
+
+// A megabyte takes about as long as sixteen times 64 KB, never the sixteen times as long of work
+// that grows with the square of the length. The two runs decode as many bytes each, one after
+// the other and the fastest of five pairs, so a slow or loaded machine (qemu, a parallel build)
+// slows both alike: their ratio counts, not their milliseconds (bench/run has those, for a paste
+// of a megabyte at the prompt).
+TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {
+  struct Case {
+    std::string what;
+    std::string start;  // before the repeats
+    std::string unit;   // repeated up to the length
+    std::string end;    // after the repeats
+    std::size_t readSize;
+    std::size_t keysPerUnit;  // 0: the whole is one key
+  };
+  const Case cases[] = {
+      {"a paste in one read", "", "x", "", std::size_t{1} << 20, 1},
+      {"a paste in reads of 100 bytes", "", "x", "", 100, 1},
+      {"arrows", "", "\x1B[A", "", 4096, 1},
+      {"Esc and Paul and Enter", "", "\x1BPaul\r", "", 4096, 6},
+      {"a title string in reads of 1000 bytes", "\x1B]0;", "4", "\a", 1000, 0},
+      {"a control sequence longer than any key", "\x1B[", "4", "~", 4096, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto input = [&](std::size_t units) {
+      std::string bytes = c.start;
+      for (std::size_t i = 0; i < units; ++i) bytes += c.unit;
+      return bytes + c.end;
+    };
+    const std::size_t smallUnits = (std::size_t{1} << 16) / c.unit.size();
+    const std::string small = input(smallUnits);
+    const std::string large = input(16 * smallUnits);
+    std::size_t smallKeys = 0;
+    std::size_t largeKeys = 0;
+    auto smallTime = std::chrono::nanoseconds::max();
+    auto largeTime = std::chrono::nanoseconds::max();
+    for (int pair = 0; pair < 5; ++pair) {
+      smallTime = std::min(smallTime, decodingTime(small, c.readSize, 16, smallKeys));
+      largeTime = std::min(largeTime, decodingTime(large, c.readSize, 1, largeKeys));
+    }
+    EXPECT_EQ(smallKeys, c.keysPerUnit == 0 ? 1 : smallUnits * c.keysPerUnit);
+    EXPECT_EQ(largeKeys, c.keysPerUnit == 0 ? 1 : 16 * smallUnits * c.keysPerUnit);
+    EXPECT_LT(largeTime.count(), 4 * smallTime.count())
+        << "1 MB took " << largeTime.count() << " ns, 16 times 64 KB " << smallTime.count()
+        << " ns";
+  }
 }
 
 }  // namespace
