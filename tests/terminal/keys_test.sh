@@ -134,6 +134,33 @@ case_keys_typed_after_a_string_introducer() {
   saved_as_paul "ESC ], then x (within its second) and Paul and Enter 0.55 s apart"
 }
 
+# --- mouse and focus reporting, left on by another program, are switched off ---------------------
+mouse_flag() { tm display-message -p -t ed '#{mouse_any_flag}'; }
+mouse_flag_is() { [[ $(mouse_flag) == "$1" ]]; }
+
+case_mouse_reporting_switched_off_at_start() {
+  make_fixture game.sav
+  mkfifo go
+  # The pane's shell switches mouse tracking (SGR form) and focus reports on, as a program that
+  # was killed leaves them, and starts the editor once told.
+  cat >left_on.sh <<EOF
+printf '\033[?1000h\033[?1002h\033[?1006h\033[?1004h'
+read -r _ <go
+exec '$binary' game.sav
+EOF
+  start_in_pane 80 25 tmux-256color "bash left_on.sh"
+  check "before the editor, the pane reports the mouse" wait_until 5 mouse_flag_is 1
+  echo >go
+  wait_for "4 Exit"
+  check "once the editor runs, it reports no mouse (flag $(mouse_flag))" mouse_flag_is 0
+  edit_strength
+  send_bytes $'\e[<0;42;4M'
+  keys 3
+  check "a click sent then is no key: the 3 after it opens the member list" wait_for " 12"
+  check "the run goes on and nothing was saved" \
+    bash -c '! grep -qF "EXIT=" <<<"$0" && test "$1" = 5a' "$(screen_text)" "$(strength_byte)"
+}
+
 # --- a title string of 4200 4s, past every buffer ------------------------------------------------
 long_title=$'\e]0;'$(head -c 4200 /dev/zero | tr '\0' 4)$'\a'
 
