@@ -232,6 +232,10 @@ struct CursesTerminal::State {
 };
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+  // The window's size is the one the terminal reports: COLUMNS and LINES, often left stale in
+  // the environment (exported by a shell, inherited from a larger window), must not win over it.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   const char* term = std::getenv("TERM");
   const std::string termName = term ? term : "";
   int status = 0;
