@@ -12,7 +12,7 @@ source "$source_dir/tests/terminal/terminal_helpers.sh"
 with_own_tmp "$0" "$@"
 
 work=$(mktemp -d /tmp/questmoor-run.XXXXXX)
-trap 'tmux -S "$work/tmux.sock" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+trap 'for socket in "$work"/tmux.*.sock; do tmux -S "$socket" kill-server >/dev/null 2>&1 || true; done; rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/saves"
 ln -s "$source_dir/scripts/run" "$work/bin/questmoor"
 cd "$work/saves"
@@ -28,7 +28,10 @@ echo "ok   scripts/run through a link, from another folder, with arguments"
 
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-tm() { tmux -S "$work/tmux.sock" -f /dev/null "$@"; }
+# A tmux server of its own for each line: a new server on the socket of one that is still going
+# away can exit at once ("server exited unexpectedly").
+lines_run=0
+tm() { tmux -S "$work/tmux.$lines_run.sock" -f /dev/null "$@"; }
 screen() { tm capture-pane -p -t readme; }
 # wait_for TEXT: until the pane shows TEXT (an extended regular expression), for up to two minutes
 # (the first scripts/run of a fresh tree builds the editor).
@@ -54,9 +57,9 @@ mkdir -p "$work/tmp"
 # EXIT=<status> at the end. A line that loads a copy of the demo save shows the demo party first.
 run_line() {
   local line=$1
-  [[ -n $own_tmp ]] || line=${line//\/tmp\//$work\/tmp\/}
   printf 'cd %q\n%s\n' "$source_dir" "$line" >"$work/line.sh"
   tm kill-server >/dev/null 2>&1 || true
+  lines_run=$((lines_run + 1))
   tm new-session -d -x 80 -y 25 -s readme "env TERM=tmux-256color LANG=C.UTF-8 bash '$work/line.sh'; echo EXIT=\$?; sleep 600"
   if ! wait_for "4 Exit|EXIT="; then fail "$1: no menu"; return; fi
   if [[ $1 == *demo.sav* ]]; then
@@ -88,13 +91,17 @@ while IFS= read -r line; do
     fi
   done
   set +f
+  # Without a /tmp of its own, the line's /tmp is the scratch folder's (only in the README's own
+  # words: a path put in below is already the one to use).
+  runnable=$line
+  [[ -n $own_tmp ]] || runnable=${runnable//\/tmp\//$work\/tmp\/}
   case $line in
     scripts/test*) echo "     not run here: $line (it is the command that runs this test)" ;;
     *"[FILE]"*)
-      run_line "${line//" [FILE]"/}"
+      run_line "${runnable//" [FILE]"/}"
       cp "$source_dir/examples/demo.sav" "$work/tmp/readme-file.sav"
-      run_line "${line//"[FILE]"/$work/tmp/readme-file.sav}" ;;
-    *) run_line "$line" ;;
+      run_line "${runnable//"[FILE]"/$work/tmp/readme-file.sav}" ;;
+    *) run_line "$runnable" ;;
   esac
   # A copy of the demo save that the line loaded and left alone is the demo save still.
   if [[ $line =~ cp\ examples/demo.sav\ (/tmp/[^ ]+) ]]; then
