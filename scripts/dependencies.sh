@@ -107,10 +107,12 @@ arm64_packages=(
   qemu-user-static:/usr/bin/qemu-aarch64-static
 )
 # The web page (emscripten, with the node modules its linker uses) and its tests in headless
-# Chromium driven through chromium-driver and python3-selenium.
+# Chromium driven through chromium-driver and python3-selenium, with npm for the packages the
+# tests run in the page (tests/web/package.json).
 web_packages=(
   emscripten:emcc
   nodejs:node
+  npm:npm
   node-acorn:/usr/share/nodejs/acorn
   chromium:chromium
   chromium-driver:chromedriver

@@ -46,7 +46,7 @@ constexpr std::array pageFailures{
     message::permissionDenied,     // 2: the browser or the player refused the writing
     message::diskFull,             // 3: the storage's quota
     message::deviceIoError,        // 4: any other refusal
-    message::pathFileAccessError,  // 5: the file is locked by another writer of the browser
+    message::pathFileAccessError,  // 5: a folder, or a file locked by another writer
 };
 
 // A page call's result: a number, or the negated code of a failure.

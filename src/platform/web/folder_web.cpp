@@ -1,5 +1,6 @@
 // The folder of the web page: the files the player gave it (picked with Open, dropped on the
-// page, or the files of a folder chosen), and the free space the browser says the page may use.
+// page, or the files of a folder chosen) and a chosen folder's subfolders, and the free space the
+// browser says the page may use.
 #include <emscripten.h>
 
 #include "common/failure.h"
@@ -10,6 +11,10 @@
 EM_JS(char*, pageFolderName, (), { return questmoorPage.cText(questmoorPage.folderName()); });
 EM_JS(int, pageFileCount, (), { return questmoorPage.fileNames().length; });
 EM_JS(char*, pageFileName, (int index), { return questmoorPage.cText(questmoorPage.fileNames()[index]); });
+EM_JS(int, pageSubfolderCount, (), { return questmoorPage.folderNames().length; });
+EM_JS(char*, pageSubfolderName, (int index), {
+  return questmoorPage.cText(questmoorPage.folderNames()[index]);
+});
 EM_ASYNC_JS(double, pageFreeBytes, (), { return await questmoorPage.freeBytes(); });
 // clang-format on
 
@@ -26,6 +31,10 @@ std::vector<DirectoryEntry> currentFolderEntries() {
   const int count = pageFileCount();
   for (int index = 0; index < count; ++index)
     entries.push_back({takePageText(pageFileName(index)), false});
+  // A chosen folder's subfolders, whose files are named by their paths ("sub/x.sav").
+  const int folders = pageSubfolderCount();
+  for (int index = 0; index < folders; ++index)
+    entries.push_back({takePageText(pageSubfolderName(index)), true});
   return entries;
 }
 
