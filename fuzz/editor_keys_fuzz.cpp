@@ -8,10 +8,10 @@
 
 #include "common/utf8.h"
 #include "console/key.h"
-#include "memory_file.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor.h"
 #include "screens/sheet_rows.h"
+#include "support/fake_system.h"
 #include "support/scripted_terminal.h"
 
 using namespace questmoor;
@@ -106,14 +106,14 @@ void addKey(ScriptedTerminal& terminal, std::uint8_t byte, const std::string& pa
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<std::uint8_t> original = fixture();
   static const std::vector<ByteRun> runs = fieldRuns(0);
-  static const fuzzing::MemoryFile memory;
-  memory.fill(original.data(), original.size());
-  const std::string path = memory.path();
+  const std::string path = "game.sav";
+  testing::FakeSystem fake;
+  fake.disk.put(path, original);
 
   ScriptedTerminal terminal(false);
   terminal.recordFrames(false);
   for (std::size_t i = 0; i < size; ++i) addKey(terminal, data[i], path);
-  Editor editor(terminal);
+  Editor editor(fake.system, terminal);
   const ExitStatus status = editor.run();
   if (status != ExitStatus::done && status != ExitStatus::failureReport &&
       status != ExitStatus::saveFailed)
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Bytes outside the fields keep the fixture's values, saved or not.
-  const std::vector<std::uint8_t> now = memory.bytes();
+  const std::vector<std::uint8_t> now = fake.disk.bytes(path);
   if (now.size() != original.size()) std::abort();
   std::size_t next = 0;
   for (const ByteRun& run : runs) {

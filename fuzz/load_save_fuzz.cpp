@@ -5,27 +5,28 @@
 #include <cstdlib>
 #include <vector>
 
-#include "memory_file.h"
 #include "party/party.h"
-#include "party/save_state_codec.h"
-#include "party/save_state_file.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_codec.h"
+#include "save_state/save_state_file.h"
+#include "save_state/save_state_layout.h"
+#include "support/memory_file_system.h"
+#include "support/save_state_writer.h"
 
 using namespace questmoor;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fuzzing::MemoryFile memory;
-  memory.fill(data, size);
+  testing::MemoryFileSystem disk;
+  disk.put("game.sav", std::vector<std::uint8_t>(data, data + size));
 
   {
-    SaveStateFile file = SaveStateFile::open(memory.path());
+    SaveStateFile file = SaveStateFile::open(disk, "game.sav", Creation::refuseMissing);
     Party party;
     loadSaveState(file, party);
-    writeSaveState(file, party);
+    testing::writeSaveState(file, party);
   }
 
   std::vector<std::uint8_t> expected(data, data + size);
   if (expected.size() < saveStateExtent) expected.resize(saveStateExtent, 0);
-  if (memory.bytes() != expected) std::abort();
+  if (disk.bytes("game.sav") != expected) std::abort();
   return 0;
 }

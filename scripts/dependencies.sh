@@ -108,8 +108,9 @@ arm64_packages=(
 )
 # The web page (emscripten, with the node modules its linker uses) and its tests in three
 # engines: headless Chromium through chromium-driver and python3-selenium, Firefox ESR over
-# WebDriver BiDi through npm's puppeteer-core (need_web_node_modules), and WebKitGTK's MiniBrowser
-# through webkit2gtk-driver under Xvfb.
+# WebDriver BiDi through npm's puppeteer-core, and WebKitGTK's MiniBrowser through
+# webkit2gtk-driver under Xvfb; npm for the packages of tests/web/package.json
+# (need_web_node_modules).
 web_packages=(
   emscripten:emcc
   nodejs:node
@@ -123,17 +124,16 @@ web_packages=(
   xvfb:Xvfb
 )
 
-# need_web_node_modules ROOT: the npm packages of the web tests, as tests/web/package-lock.json
-# pins them, in ROOT/build/node/node_modules; installed again when that lock file changes.
+# need_web_node_modules ROOT: the npm packages of the web tests (puppeteer-core, which drives
+# Firefox, and axe-core, which the tests run in the page), as tests/web/package-lock.json pins
+# them, in tests/web/node_modules; installed again when that lock file changes.
 need_web_node_modules() {
-  local folder=$1/build/node lock=$1/tests/web/package-lock.json
-  if [[ -d $folder/node_modules ]] && cmp -s "$lock" "$folder/installed-package-lock.json"; then
+  local folder=$1/tests/web
+  if [[ -d $folder/node_modules ]] && cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-package-lock.json"; then
     return 0
   fi
   echo "Installing the web tests' npm packages (npm ci, from tests/web/package-lock.json)" >&2
-  rm -rf "$folder" && mkdir -p "$folder"
-  cp "$1/tests/web/package.json" "$lock" "$folder/"
   (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >&2) ||
     { echo "npm could not install the web tests' packages" >&2; exit 1; }
-  cp "$lock" "$folder/installed-package-lock.json"
+  cp "$folder/package-lock.json" "$folder/node_modules/.installed-package-lock.json"
 }

@@ -60,6 +60,8 @@ check_linux() {
     bash -c 'grep -qF "./questmoor-edit game.sav" "$0" && grep -qF "cp demo.sav" "$0" && head -1 "$0" | grep -qF "Linux on $1" &&
              ! grep -qE "scripts/|examples/|\.exe|apt install" "$0" && ! grep -q $'"'"'\r'"'"' "$0"' "$folder/README.txt" "$label"
   check "$arch: its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$folder/demo.sav"
+  check "$arch: every command its README shows runs as written" \
+    bash "$source_dir/tests/download_readme_test.sh" "linux-$arch" "$folder" "${run[@]}"
 }
 check_linux x86_64 x86-64 x86-64
 if [[ -f $dist/questmoor-edit-$version-linux-arm64.tar.gz ]]; then
@@ -88,6 +90,8 @@ if [[ -f $dist/$windows.zip ]]; then
   check "the .exe's header carries the commit's time, not the link's" \
     bash -c 'x86_64-w64-mingw32-objdump -p "$0" | grep -qxF "Time/Date		$1"' "$folder/questmoor-edit.exe" \
     "$(date -u -d "@$epoch" '+%a %b %e %H:%M:%S %Y')"
+  check "every command its README shows runs as written (in cmd under wine)" \
+    bash "$source_dir/tests/download_readme_test.sh" windows "$folder"
   check "its .exe answers --version under wine" \
     bash -c 'test "$(wine "$0/questmoor-edit.exe" --version | tr -d "\r")" = "questmoor-edit $1"' "$folder" "$version"
 else
@@ -132,6 +136,14 @@ check_deb() {
     bash -c 'grep -qF "questmoor-edit game.sav" "$0" && grep -qF "/usr/share/doc/questmoor-edit/examples/demo.sav" "$0" &&
              ! grep -qE "scripts/|\./questmoor-edit( |$)|\.exe" "$0"' "$doc/README"
   check "$arch: its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$doc/examples/demo.sav"
+  check "$arch: its README names the one package file to install" \
+    grep -qxF "    sudo apt install ./$(basename "$deb")" "$doc/README"
+  check "$arch: its README's licence is the copyright file it has" \
+    bash -c '! grep -qF "see LICENSE" "$0" && grep -qF /usr/share/doc/questmoor-edit/copyright "$0"' "$doc/README"
+  local readme_download=deb
+  [[ $arch == arm64 ]] && readme_download=deb-static
+  check "$arch: every command its README shows runs as written (the install simulated)" \
+    bash "$source_dir/tests/download_readme_test.sh" "$readme_download" "$dist" "${run[@]}"
 }
 check_deb amd64
 if [[ -f $dist/questmoor-edit_${version}_arm64.deb ]]; then

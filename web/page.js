@@ -36,6 +36,7 @@ const questmoorPage = (() => {
   // for none; a character of 0 is the right half of the wide character before it) and its colour.
   function drawRun(line, firstColumn, characters, colours) {
     const rowCells = cells[line - 1];
+    changedLines.add(line);
     for (let i = 0; i < colours.length; ++i) {
       const column = firstColumn + i;  // from 1
       const character = characters[3 * i];
@@ -65,7 +66,7 @@ const questmoorPage = (() => {
     if (cursorCell) cursorCell.classList.remove("cursor");
     cursorCell = visible ? cells[line - 1][column - 1] : null;
     if (cursorCell) cursorCell.classList.add("cursor");
-    screen.classList.remove("bell");
+    sayChanges(line);
     lastFrameAt = performance.now();
     if (firstFrameAt === null) firstFrameAt = lastFrameAt;
     const waiters = frameWaiters;
@@ -89,8 +90,7 @@ const questmoorPage = (() => {
     const cellWidth = probe.getBoundingClientRect().width / columns / 100;
     probe.remove();
     const lineHeight = 1.2;
-    const width = frame.clientWidth;
-    const height = frame.clientHeight;
+    const { width, height } = spaceAtNoZoom(frame);
     const byWidth = width / (columns * cellWidth);
     const size = (lines) => Math.min(byWidth, height / (lines * lineHeight));
     let lines = rows;
@@ -113,7 +113,8 @@ const questmoorPage = (() => {
   }
 
   function bell() {
-    screen.classList.add("bell");
+    flash();
+    tone();
   }
 
   // ---- Keys: an event is the browser's name of a key (KeyboardEvent.key) or one typed
@@ -161,9 +162,9 @@ const questmoorPage = (() => {
     // A button of the page keeps the keys that press it (Enter or Space on "Open save…"); every
     // other key the editor uses is the editor's wherever the focus is on the page.
     if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) return;
-    // Copy, paste and the browser's other shortcuts stay the browser's: with Control, Command or
-    // Alt (Alt+D, Alt+Left), but not AltGr, which types characters.
-    if ((event.ctrlKey || event.metaKey || event.altKey) && !event.getModifierState("AltGraph")) return;
+    // Copy, paste and the browser's other shortcuts stay the browser's.
+    if ((event.ctrlKey || event.metaKey) && !event.getModifierState("AltGraph")) return;
+    if (browserKeeps(event)) return;
     // A device's keyboard that gives no key here: its text comes as input to the answer field.
     if (event.isComposing || event.key === "Unidentified" || event.key === "Process") return;
     const typed = keyEvent(event);
@@ -172,11 +173,12 @@ const questmoorPage = (() => {
     lastKeyAt = event.timeStamp;
     push(typed);
   });
-  answer.addEventListener("input", (event) => {
-    if (running && event.inputType === "deleteContentBackward") push("Backspace");
-    if (running && event.data) for (const character of event.data) push(character);
-    answer.value = "";
-  });
+  answer.addEventListener("input", typedInput);
+  answer.addEventListener("beforeinput", deletedBack);
+  answer.addEventListener("compositionstart", () => { composed = ""; });
+  answer.addEventListener("compositionupdate", (event) => composing(event.data ?? ""));
+  answer.addEventListener("compositionend", compositionEnded);
+  document.addEventListener("paste", pasted);
   for (const button of document.querySelectorAll("#keys button")) {
     // A tap must not take the focus from the answer field, or the device's keyboard would close.
     button.addEventListener("pointerdown", (event) => event.preventDefault());
@@ -189,6 +191,8 @@ const questmoorPage = (() => {
   // The editor asks for a typed answer (a name, a number, a file name): a device without a
   // keyboard brings up its own for the answer field.
   function askForText(asking) {
+    answerAsked = asking;
+    promptShown = !asking;
     if (asking && matchMedia("(pointer: coarse)").matches) answer.focus();
     if (!asking && document.activeElement === answer) screen.focus();
   }
@@ -208,15 +212,15 @@ const questmoorPage = (() => {
   let folder = null;
   let nextNumber = 1;
 
-  function giveFile(file) {
-    const entry = { number: nextNumber++, name: file.name, handle: null, bytes: null, generation: 1,
+  function giveFile(file, name = file.name) {
+    const entry = { number: nextNumber++, name, handle: null, bytes: null, generation: 1,
                     knownStamp: null };
     if (typeof file.getFile === "function") {
       entry.handle = file;
     } else {
       entry.bytes = file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
     }
-    files.set(file.name, entry);
+    files.set(name, entry);
     showGiven();
   }
   function showGiven() {
@@ -227,7 +231,8 @@ const questmoorPage = (() => {
     return folder ?? "Files given to this page";
   }
   function fileNames() {
-    return [...files.keys()];
+    // A chosen folder's files; those of its subfolders are named by their paths when opened.
+    return [...files.keys()].filter((name) => !name.includes("/"));
   }
   function hasFile(name) {
     return files.has(name);
@@ -235,8 +240,9 @@ const questmoorPage = (() => {
   // Whether opening the name would find a file: it was given, and where it has a handle, the
   // file behind it is still there (another program may have deleted it since).
   async function fileThere(name) {
-    const entry = files.get(name);
+    const entry = await fileNamed(name);
     if (!entry) return false;
+    if (entry === aFolder) return true;
     if (!entry.handle) return true;
     try {
       await entry.handle.getFile();
@@ -287,10 +293,11 @@ const questmoorPage = (() => {
   // file was deleted since gets an empty file made again behind it when create says so (the
   // editor's "save over it" of a file deleted meanwhile).
   async function openFile(name, create) {
-    const entry = files.get(name);
+    const entry = await fileNamed(name);
+    if (entry === aFolder) return -5;
     if (!entry) return -1;
     try {
-      if (create && entry.handle && !(await fileThere(name))) {
+      if (create && entry.handle && !(await fileThere(entry.name))) {
         const writer = await entry.handle.createWritable({ keepExistingData: false });
         await writer.close();
       }
@@ -413,7 +420,7 @@ const questmoorPage = (() => {
     return blob;
   }
   function deliveryNote(name) {
-    const entry = files.get(name);
+    const entry = givenEntry(name);
     return entry && !entry.handle ? "The file was downloaded as " + name + "." : "";
   }
 
@@ -453,9 +460,7 @@ const questmoorPage = (() => {
     folderButton.hidden = false;
     folderButton.addEventListener("click", async () => {
       try {
-        const chosen = await window.showDirectoryPicker({ mode: "readwrite" });
-        folder = chosen.name;
-        for await (const handle of chosen.values()) if (handle.kind === "file") giveFile(handle);
+        await giveFolder(await window.showDirectoryPicker({ mode: "readwrite" }));
       } catch {
         // The player closed the picker.
       }
@@ -481,6 +486,208 @@ const questmoorPage = (() => {
     }
     screen.focus();
   });
+
+  // ---- Names as a terminal finds them in its folder: a path in a chosen folder ("sub/x.sav",
+  // "./x.sav"); "." and a subfolder are folders, which a terminal cannot open as a file either
+  // (its access error); a name shown with stand-ins (a '?' for each character the screen never
+  // shows as it is: controls, the direction marks and the bidirectional embeddings, overrides
+  // and isolates) stands for the one file it is shown for.
+  const aFolder = { folder: true };
+  let chosenFolder = null;
+  const subfolders = new Set();
+  async function giveFolder(chosen) {
+    folder = chosen.name;
+    chosenFolder = chosen;
+    subfolders.clear();
+    for await (const handle of chosen.values()) {
+      if (handle.kind === "file") giveFile(handle);
+      else subfolders.add(handle.name);
+    }
+  }
+  function folderNames() {
+    return [...subfolders];
+  }
+  const standIns = /[\u0000-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2066-\u2069]/gu;
+  function pathOf(name) {
+    return name.split("/").filter((part) => part !== "" && part !== ".");
+  }
+  function givenEntry(name) {
+    const path = pathOf(name).join("/");
+    if (files.has(path)) return files.get(path);
+    const shown = [...files.keys()].filter((given) => given.replace(standIns, "?") === path);
+    return shown.length === 1 ? files.get(shown[0]) : null;
+  }
+  async function fileNamed(name) {
+    const parts = pathOf(name);
+    if (parts.length === 0 || (parts.length === 1 && subfolders.has(parts[0]))) return aFolder;
+    const entry = givenEntry(name);
+    if (entry || !chosenFolder || parts.length === 1 || parts.includes("..")) return entry;
+    try {
+      let inside = chosenFolder;
+      for (const part of parts.slice(0, -1)) inside = await inside.getDirectoryHandle(part);
+      giveFile(await inside.getFileHandle(parts.at(-1)), parts.join("/"));
+      return files.get(parts.join("/"));
+    } catch (error) {
+      return error?.name === "TypeMismatchError" ? aFolder : null;
+    }
+  }
+
+  // ---- Text from a device's keyboard, as people type it. A phone's keyboard composes: the
+  // word in progress comes again whole at each letter and is committed at its end, so what has
+  // been typed of it is kept and only the difference is typed (Backspaces where the word was
+  // changed, then the rest), the field left alone until the commit. Its delete comes as a
+  // beforeinput, also when the field is empty (no input event follows one then).
+  let composed = "";
+  let answerAsked = false;
+  let promptShown = true;  // the frame that shows the prompt of an answer asked has been said
+  function typeText(text) {
+    if (!running) return;
+    for (const character of text) push(character);
+  }
+  function composing(text) {
+    const before = [...composed];
+    const now = [...text];
+    let same = 0;
+    while (same < before.length && same < now.length && before[same] === now[same]) ++same;
+    if (running) for (let i = same; i < before.length; ++i) push("Backspace");
+    typeText(now.slice(same).join(""));
+    composed = text;
+  }
+  function compositionEnded(event) {
+    composing(event.data ?? "");
+    composed = "";
+    answer.value = "";
+  }
+  function typedInput(event) {
+    // A composition's text is taken from its own events; clearing the field would end it.
+    if (event.isComposing || event.inputType.includes("Composition")) return;
+    if (event.inputType === "insertText" && event.data) typeText(event.data);
+    answer.value = "";
+  }
+  function deletedBack(event) {
+    if (event.isComposing || event.inputType !== "deleteContentBackward") return;
+    event.preventDefault();
+    if (running) push("Backspace");
+  }
+  // Paste (Ctrl-V, or the device's own paste) types its first line into the answer asked for.
+  function pasted(event) {
+    if (!running || !answerAsked) return;
+    event.preventDefault();
+    const text = event.clipboardData?.getData("text/plain") ?? "";
+    typeText([...text.split(/\r\n|\r|\n/)[0]].filter((character) => character >= " " && character !== "\x7f").join(""));
+  }
+
+  // Keys the editor has no use for that browsers and their players do: Alt with a letter, a
+  // digit or a named key (the browser's menus, back, forward and home). Alt with a key that gives
+  // a character of its own (a Mac's Option: "@" on some layouts, "ø") still types that
+  // character. F6 (the address bar), F11 (full screen) and F12 (the developer tools) are not in
+  // the editor's table of keys (takeKey), so they stay the browser's too.
+  function browserKeeps(event) {
+    if (!event.altKey || event.getModifierState("AltGraph")) return false;
+    return [...event.key].length > 1 || /^[A-Za-z0-9]$/.test(event.key);
+  }
+
+  // ---- The bell, seen and heard: the screen flashes (an animation of the style, painted in the
+  // frames it lasts) and a short tone sounds. A page may make a sound only after the player's
+  // first key or tap, so the sound is made ready then, never before; it rests (suspended, no
+  // work for the browser) but while a tone plays. The flash comes at most 2.5 times a second:
+  // never the three flashes a second that can harm.
+  let audio = null;
+  let lastFlashAt = -Infinity;
+  function wakeAudio() {
+    const Context = window.AudioContext ?? window.webkitAudioContext;
+    if (audio || !Context) return;
+    audio = new Context();
+    audio.suspend().catch(() => {});
+  }
+  for (const type of ["keydown", "pointerdown", "click"]) document.addEventListener(type, wakeAudio, true);
+  function flash() {
+    const now = performance.now();
+    if (now - lastFlashAt < 400) return;
+    lastFlashAt = now;
+    screen.classList.remove("bell");
+    void screen.offsetWidth;  // the animation starts anew
+    screen.classList.add("bell");
+  }
+  screen.addEventListener("animationend", () => screen.classList.remove("bell"));
+  function tone() {
+    // The bell answers a key: the browser lets a page's sound resume that soon after one.
+    audio?.resume().then(sound, () => {});
+  }
+  function sound() {
+    const start = audio.currentTime;
+    const oscillator = audio.createOscillator();
+    const volume = audio.createGain();
+    oscillator.type = "square";
+    oscillator.frequency.value = 800;
+    volume.gain.setValueAtTime(0.0001, start);
+    volume.gain.exponentialRampToValueAtTime(0.08, start + 0.005);
+    volume.gain.exponentialRampToValueAtTime(0.0001, start + 0.12);
+    oscillator.connect(volume).connect(audio.destination);
+    oscillator.start(start);
+    oscillator.stop(start + 0.13);
+    oscillator.addEventListener("ended", () => {
+      if (--sounding === 0) audio.suspend().catch(() => {});
+    });
+    ++sounding;
+  }
+  let sounding = 0;
+
+  // ---- What the screen says, for a screen reader: the rows a frame changed, as text, in a
+  // polite live region. Not the cursor's moves: the ☼ counts as a blank; and once the prompt of
+  // an answer is said, its row growing or shrinking is the typing, which the player knows.
+  const said = document.getElementById("said");
+  const changedLines = new Set();
+  const heard = new Array(rows + 1).fill("");
+  function sayChanges(cursorLine) {
+    const news = [];
+    for (const line of [...changedLines].sort((a, b) => a - b)) {
+      const text = cells[line - 1].map((cell) => cell.textContent).join("").replaceAll("\u263c", " ").trim();
+      const before = heard[line];
+      heard[line] = text;
+      if (text === before || text === "") continue;
+      const typing = answerAsked && promptShown && line === cursorLine &&
+                     (text.startsWith(before) || before.startsWith(text));
+      if (!typing) news.push(text);
+    }
+    changedLines.clear();
+    promptShown = true;
+    if (news.length > 0) said.textContent = news.join("\n");
+  }
+
+  // ---- Browser zoom: the screen's size is the one that fits the window at 100 %, and the zoom
+  // enlarges it as it does any page (the page scrolls where it must), instead of the fit undoing
+  // the zoom. Zoom changes the pixel ratio and keeps the window's size in device pixels; a move
+  // to a screen of another density changes the ratio and keeps the size in CSS pixels.
+  let zoom = 1;
+  let lastRatio = window.devicePixelRatio;
+  let lastWidth = window.innerWidth;
+  function browserZoom() {
+    const ratio = window.devicePixelRatio;
+    const width = window.innerWidth;
+    if (ratio !== lastRatio && Math.abs(width * ratio - lastWidth * lastRatio) <= 0.02 * lastWidth * lastRatio) {
+      zoom *= ratio / lastRatio;
+      if (Math.abs(zoom - 1) < 0.01) zoom = 1;
+    }
+    lastRatio = ratio;
+    lastWidth = width;
+    return zoom;
+  }
+  function spaceAtNoZoom(frame) {
+    const zoomNow = browserZoom();
+    document.body.classList.toggle("zoomed", zoomNow > 1);
+    if (zoomNow === 1) return { width: frame.clientWidth, height: frame.clientHeight };
+    // What the file bar, the keys and the note take, in CSS pixels as at 100 %.
+    const around = document.body.offsetHeight - frame.offsetHeight;
+    return { width: frame.clientWidth * zoomNow, height: window.innerHeight * zoomNow - around };
+  }
+  function refitOnNewRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener("change", () => {
+      fit();
+      refitOnNewRatio();
+    }, { once: true });
+  }
+  refitOnNewRatio();
 
   // ---- The run: the editor from its menu to its goodbye; then "Start again".
   let ended = false;
@@ -513,7 +720,7 @@ const questmoorPage = (() => {
 
   return {
     drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
-    askForText, log, folderName, fileNames, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
+    askForText, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
     writeAt, truncate, sync, reopen, closeFile, deliveryNote, cText, start, giveFile,
     // For the tests and the bench: when the first frame was drawn, when the last key came and
     // the last frame was drawn (milliseconds from the navigation), and the next frame.

@@ -30,11 +30,4 @@ class Failure : public std::runtime_error {
   std::string_view text() const noexcept { return what(); }
 };
 
-// The program's message for a POSIX error number (errno_messages_posix.cpp, POSIX only: Windows
-// error codes have theirs in windows_errors.h).
-std::string_view messageForErrno(int errorNumber) noexcept;
-
-// Throws the Failure for a POSIX error number.
-[[noreturn]] void failWithErrno(int errorNumber);
-
 }  // namespace questmoor

@@ -62,6 +62,10 @@ bool isPrivateMarker(char c) {
   return c == '<' || c == '=' || c == '>' || c == '?';
 }
 constexpr std::size_t mouseReportBytes = 3;
+// A string is kept whole until it is this long, in case an Enter in it shows that a person typed
+// it; nobody types this much within the report limit, so a longer one is a terminal's, dropped as
+// it comes.
+constexpr std::size_t longestKeptString = 1024;
 // No key's sequence is longer; a control sequence that is, is a report.
 constexpr std::size_t longestKeySequence = 32;
 
@@ -89,6 +93,12 @@ KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::chrono::milli
 void KeyDecoder::feed(std::string_view bytes, Time now) {
   if (bytes.empty()) return;
   buffer_.append(bytes);
+  const std::size_t end = dropped_ + buffer_.size();
+  if (!arrivals_.empty() && arrivals_.back().at == now) {
+    arrivals_.back().end = end;
+  } else {
+    arrivals_.push_back({end, now});
+  }
   lastArrival_ = now;
 }
 
@@ -99,32 +109,50 @@ void KeyDecoder::addSequence(std::string bytes, KeyName key) {
 
 std::optional<KeyDecoder::Time> KeyDecoder::deadline() const {
   if (!holding()) return std::nullopt;
-  return lastArrival_ + pendingWait_;
+  return pendingDeadline_;
 }
 
-bool KeyDecoder::waited(std::chrono::milliseconds wait, Time now) {
-  pendingWait_ = wait;
-  return now == inputEnded || now - lastArrival_ >= wait;
+bool KeyDecoder::waitedUntil(Time until, Time now) {
+  pendingDeadline_ = until;
+  return now == inputEnded || now >= until;
+}
+
+KeyDecoder::Time KeyDecoder::arrivalOf(std::size_t index) const {
+  for (const Arrival& arrival : arrivals_) {
+    if (arrival.end > dropped_ + index) return arrival.at;
+  }
+  return lastArrival_;
+}
+
+std::string_view KeyDecoder::arrivedBefore(Time until) const {
+  const std::string_view rest = std::string_view(buffer_).substr(start_);
+  std::size_t begin = dropped_ + start_;  // where the arrival looked at starts
+  for (const Arrival& arrival : arrivals_) {
+    if (arrival.at >= until) return rest.substr(0, begin - (dropped_ + start_));
+    begin = std::max(begin, arrival.end);
+  }
+  return rest;
 }
 
 void KeyDecoder::consume(std::size_t count) {
   start_ += count;
+  loneEscapeAt_.reset();
+  while (!arrivals_.empty() && arrivals_.front().end <= dropped_ + start_) arrivals_.pop_front();
   // Drop what was decoded once it is most of the buffer: each byte is moved O(1) times.
   if (start_ == buffer_.size()) {
+    dropped_ += buffer_.size();
     buffer_.clear();
     start_ = 0;
   } else if (start_ > 4096 && start_ * 2 > buffer_.size()) {
     buffer_.erase(0, start_);
+    dropped_ += start_;
     start_ = 0;
   }
 }
 
 std::optional<Key> KeyDecoder::next(Time now) {
   while (holding()) {
-    if (swallowing_ != Swallowing::nothing) {
-      if (auto key = swallow(now)) return key;
-      return std::nullopt;
-    }
+    if (swallowing_ != Swallowing::nothing) return swallow(now);
     const std::string_view rest = std::string_view(buffer_).substr(start_);
     const char first = rest[0];
     if (afterCarriageReturn_) {
@@ -144,7 +172,7 @@ std::optional<Key> KeyDecoder::next(Time now) {
       return key::backspace;
     }
     if (first == '\0') {
-      if (rest.size() < 2 && !waited(escapeDelay_, now)) return std::nullopt;
+      if (rest.size() < 2 && !waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
       if (rest.size() >= 2) {
         for (const ScanCode& known : scanCodes) {
           if (known.code == rest[1]) {
@@ -157,9 +185,20 @@ std::optional<Key> KeyDecoder::next(Time now) {
       return key::ignored;
     }
     if (first == escapeByte) return escapeSequence(now);
+    if (first == '[' && loneEscapeAt_ && arrivalOf(start_) - *loneEscapeAt_ < reportLimit_) {
+      // A slow link sent a report's Esc apart from the rest, which came after the escape delay:
+      // the Esc has acted, but a mouse or other private report after it is no key. A [ that a
+      // person typed after Esc comes alone or with anything else.
+      if (rest.size() < 2 && !waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
+      if (rest.size() >= 2 && (rest[1] == 'M' || isPrivateMarker(rest[1]))) {
+        return startSwallowing(
+            rest[1] == 'M' ? Swallowing::mouseBytes : Swallowing::controlSequence, 2,
+            arrivalOf(start_) + reportLimit_, now);
+      }
+    }
     const int length = utf8SequenceLength(rest);
     if (length == 0) {  // a character cut short
-      if (!waited(escapeDelay_, now)) return std::nullopt;
+      if (!waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
       consume(1);
       return key::invalid;
     }
@@ -175,18 +214,24 @@ std::optional<Key> KeyDecoder::next(Time now) {
 }
 
 std::optional<Key> KeyDecoder::escapeSequence(Time now) {
-  const std::string_view rest = std::string_view(buffer_).substr(start_);
+  const std::string_view held = std::string_view(buffer_).substr(start_);
   const auto loneEscape = [this]() {
     consume(1);
     return key::escape;
   };
-  if (rest.size() < 2) {
-    if (!waited(escapeDelay_, now)) return std::nullopt;
-    return loneEscape();
+  if (held.size() < 2) {
+    if (!waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
+    const Time at = arrivalOf(start_);
+    consume(1);
+    loneEscapeAt_ = at;
+    return key::escape;
   }
-  const char introducer = rest[1];
-  // What a report's start waits for: its rest may be late; an Esc typed alone is not.
-  const auto wait = isReportIntroducer(introducer) ? reportLimit_ : escapeDelay_;
+  const char introducer = held[1];
+  // A report's start: its rest may be late, but no later than the report limit after its
+  // introducer; what comes after that is keys. An Esc typed alone does not wait for it.
+  const bool report = isReportIntroducer(introducer);
+  const Time reportEnds = report ? arrivalOf(start_ + 1) + reportLimit_ : Time{};
+  const std::string_view rest = report ? arrivedBefore(reportEnds) : held;
   // The terminal's own sequences first (the longest that matches): some do not follow the
   // common form, such as F1 as Esc [ [ A on the Linux console.
   const Sequence* longest = nullptr;
@@ -198,18 +243,28 @@ std::optional<Key> KeyDecoder::escapeSequence(Time now) {
       mayGrow = true;
     }
   }
-  if (mayGrow && !waited(wait, now)) return std::nullopt;
+  if (mayGrow &&
+      !(report ? waitedUntil(reportEnds, now) : waitedAfterLastByte(escapeDelay_, now))) {
+    return std::nullopt;
+  }
   if (longest != nullptr) {
     const KeyName key = longest->key;
     consume(longest->bytes.size());
     return Key{key};
   }
-  if (isStringIntroducer(introducer)) return startSwallowing(Swallowing::string, 2, now);
-  if (introducer == '[') return controlSequence(now);
+  if (isStringIntroducer(introducer)) {
+    // Kept from its Esc: an Enter inside makes it keys.
+    swallowing_ = Swallowing::string;
+    reportEnds_ = reportEnds;
+    stringKept_ = true;
+    scanned_ = 2;
+    return swallow(now);
+  }
+  if (introducer == '[') return controlSequence(rest, reportEnds, now);
   if (introducer != 'O') return loneEscape();  // Alt and a key: Esc, then the key
   // ESC O and one byte: the application-mode arrows and F1 to F4.
   if (rest.size() < 3) {
-    if (!waited(escapeDelay_, now)) return std::nullopt;
+    if (!waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
     return loneEscape();
   }
   if (!isCsiFinal(rest[2])) return loneEscape();
@@ -221,21 +276,23 @@ std::optional<Key> KeyDecoder::escapeSequence(Time now) {
   return key::function;
 }
 
-std::optional<Key> KeyDecoder::controlSequence(Time now) {
-  // ESC [ came together: a key's sequence or a terminal's report, taken whole however it is cut.
-  const std::string_view rest = std::string_view(buffer_).substr(start_);
+std::optional<Key> KeyDecoder::controlSequence(std::string_view rest, Time reportEnds, Time now) {
+  // ESC [ came together: a key's sequence or a terminal's report, taken whole however it is cut
+  // within the report limit.
   if (rest.size() < 3) {
-    if (!waited(reportLimit_, now)) return std::nullopt;
+    if (!waitedUntil(reportEnds, now)) return std::nullopt;
     consume(rest.size());
     return key::ignored;
   }
   const char third = rest[2];
   // An X10 mouse report: three raw bytes follow, any of which may look like a key ("4").
-  if (third == 'M') return startSwallowing(Swallowing::mouseBytes, 3, now);
-  if (isPrivateMarker(third)) return startSwallowing(Swallowing::controlSequence, 3, now);
+  if (third == 'M') return startSwallowing(Swallowing::mouseBytes, 3, reportEnds, now);
+  if (isPrivateMarker(third)) {
+    return startSwallowing(Swallowing::controlSequence, 3, reportEnds, now);
+  }
   if (third == '[') {  // the Linux console's F1 to F5: Esc [ [ A to E
     if (rest.size() < 4) {
-      if (!waited(reportLimit_, now)) return std::nullopt;
+      if (!waitedUntil(reportEnds, now)) return std::nullopt;
       consume(3);
       return key::ignored;
     }
@@ -254,8 +311,10 @@ std::optional<Key> KeyDecoder::controlSequence(Time now) {
   while (i < rest.size() && isCsiParameter(rest[i])) ++i;
   if (i == rest.size()) {
     // Longer than any key: a report, taken as it comes, not held.
-    if (i > longestKeySequence) return startSwallowing(Swallowing::controlSequence, i, now);
-    if (!waited(reportLimit_, now)) return std::nullopt;
+    if (i > longestKeySequence) {
+      return startSwallowing(Swallowing::controlSequence, i, reportEnds, now);
+    }
+    if (!waitedUntil(reportEnds, now)) return std::nullopt;
     consume(i);
     return key::ignored;
   }
@@ -275,20 +334,26 @@ std::optional<Key> KeyDecoder::controlSequence(Time now) {
   return key::function;
 }
 
-std::optional<Key> KeyDecoder::startSwallowing(Swallowing what, std::size_t introducer, Time now) {
+std::optional<Key> KeyDecoder::startSwallowing(Swallowing what, std::size_t introducer,
+                                               Time reportEnds, Time now) {
   consume(introducer);
   swallowing_ = what;
+  reportEnds_ = reportEnds;
   mouseBytesLeft_ = mouseReportBytes;
+  stringKept_ = false;
+  scanned_ = 0;
   return swallow(now);
 }
 
 std::optional<Key> KeyDecoder::swallow(Time now) {
-  // The bytes are dropped as they come, so a report of any length holds no memory; the report
-  // is one ignored key when it ends.
-  const std::string_view rest = std::string_view(buffer_).substr(start_);
+  // The bytes are dropped as they come (a string once it is too long to be typed), so a report
+  // of any length holds little memory; the report is one ignored key when it ends.
+  const std::string_view rest = arrivedBefore(reportEnds_);
   const auto ended = [this](std::size_t count) {
     consume(count);
     swallowing_ = Swallowing::nothing;
+    stringKept_ = false;
+    scanned_ = 0;
     return key::ignored;
   };
   switch (swallowing_) {
@@ -309,24 +374,40 @@ std::optional<Key> KeyDecoder::swallow(Time now) {
     case Swallowing::string: {
       // OSC, DCS, APC, PM and SOS strings (a title, a colour report) run to BEL or ESC \; CAN
       // and SUB cancel one, and an Esc that is not ESC \ ends it and starts what follows.
-      for (std::size_t i = 0; i < rest.size(); ++i) {
+      for (std::size_t i = scanned_; i < rest.size(); ++i) {
         const char c = rest[i];
+        if ((c == '\r' || c == '\n') && stringKept_ && i <= longestKeptString) {
+          // No terminal sends an Enter in a string: a person typed Esc and then these keys
+          // within the escape delay (Esc, "Paul", Enter on a slow link). They are keys.
+          swallowing_ = Swallowing::nothing;
+          stringKept_ = false;
+          scanned_ = 0;
+          consume(1);
+          return key::escape;
+        }
         if (c == '\a' || c == '\x18' || c == '\x1A') return ended(i + 1);
         if (c != escapeByte) continue;
         if (i + 1 == rest.size()) {  // perhaps the first half of ESC \: wait for the other
-          consume(i);
-          return waited(reportLimit_, now) ? ended(1) : std::optional<Key>{};
+          scanned_ = i;
+          if (waitedUntil(reportEnds_, now)) return ended(i + 1);
+          return std::nullopt;
         }
         return ended(rest[i + 1] == '\\' ? i + 2 : i);
       }
-      consume(rest.size());
+      scanned_ = rest.size();
+      if (!stringKept_ || scanned_ > longestKeptString) {
+        stringKept_ = false;
+        consume(scanned_);
+        scanned_ = 0;
+      }
       break;
     }
     case Swallowing::nothing:
       return std::nullopt;
   }
-  // The rest never came: what came is dropped all the same, never read as keys.
-  if (waited(reportLimit_, now)) return ended(0);
+  // The rest never came within the limit: what came is dropped all the same, never read as
+  // keys, and what comes after the limit is keys.
+  if (waitedUntil(reportEnds_, now)) return ended(scanned_);
   return std::nullopt;
 }
 

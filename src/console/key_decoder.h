@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,9 @@ class KeyDecoder {
 
   // The next key complete at now. An Esc, a 0 or a character cut short is held back for the
   // escape delay after the last byte came; a terminal report whose start came together (Esc and
-  // its introducer) is taken to its end, however late that comes, for up to the report limit of
-  // silence. Every report is one KeyName::ignored, and what a limit cuts off is one more.
+  // its introducer) is taken to its end for up to the report limit after its introducer, and
+  // what comes later is keys again. Every report is one KeyName::ignored, and what the limit
+  // cuts off is one more.
   std::optional<Key> next(Time now);
 
   // Bytes are held that may become a key once more arrive or the wait is over.
@@ -46,17 +48,30 @@ class KeyDecoder {
   enum class Swallowing : std::uint8_t { nothing, controlSequence, string, mouseBytes };
 
   std::optional<Key> escapeSequence(Time now);
-  std::optional<Key> controlSequence(Time now);
+  std::optional<Key> controlSequence(std::string_view rest, Time reportEnds, Time now);
   // Takes the bytes of the report under way; ignored once it has ended.
   std::optional<Key> swallow(Time now);
-  std::optional<Key> startSwallowing(Swallowing what, std::size_t introducer, Time now);
-  // The wait after the last byte is over; else nothing more happens until the deadline.
-  bool waited(std::chrono::milliseconds wait, Time now);
+  std::optional<Key> startSwallowing(Swallowing what, std::size_t introducer, Time reportEnds,
+                                     Time now);
+  // The wait is over at until (or the input has ended); else nothing more happens before it.
+  bool waitedUntil(Time until, Time now);
+  bool waitedAfterLastByte(std::chrono::milliseconds wait, Time now) {
+    return waitedUntil(lastArrival_ + wait, now);
+  }
+  // When the byte at buffer_[index] came.
+  Time arrivalOf(std::size_t index) const;
+  // The bytes not yet decoded that came before until: a report takes no byte that came later.
+  std::string_view arrivedBefore(Time until) const;
   void consume(std::size_t count);
 
   struct Sequence {
     std::string bytes;
     KeyName key;
+  };
+  // The stream's bytes before end (counted from the first byte ever fed) came at a moment.
+  struct Arrival {
+    std::size_t end;
+    Time at;
   };
   std::vector<Sequence> terminalSequences_;
   std::chrono::milliseconds escapeDelay_;
@@ -64,10 +79,20 @@ class KeyDecoder {
   std::string buffer_;
   std::size_t start_ =
       0;  // bytes before it are decoded; dropped in bulk, so a large paste is linear
+  std::size_t dropped_ = 0;       // bytes of the stream dropped from the front of buffer_
+  std::deque<Arrival> arrivals_;  // of the bytes from start_ on, oldest first
   Time lastArrival_{};
-  std::chrono::milliseconds pendingWait_{0};  // the wait the held bytes are in
+  Time pendingDeadline_{};  // when the held bytes resolve
   Swallowing swallowing_ = Swallowing::nothing;
+  Time reportEnds_{};  // the report under way takes no byte that came at or after it
   std::size_t mouseBytesLeft_ = 0;
+  // A string is kept whole from its Esc while it may turn out to be typed; its bytes from
+  // start_ up to scanned_ hold no end and no Enter.
+  bool stringKept_ = false;
+  std::size_t scanned_ = 0;
+  // When an Esc came that was released alone after the escape delay: a report whose Esc a slow
+  // link sent apart may follow.
+  std::optional<Time> loneEscapeAt_;
   bool afterCarriageReturn_ = false;
 };
 

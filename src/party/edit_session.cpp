@@ -1,4 +1,5 @@
-// Changing a field with its record, and taking the latest change of a member back.
+// Changing a field with its record, taking the latest change of a member back, and the
+// values a file brings in.
 #include "party/edit_session.h"
 
 #include <cassert>
@@ -13,7 +14,7 @@ std::vector<EditSession::Change>& EditSession::changesOf(MemberSlot member) {
 
 void EditSession::change(MemberSlot member, FieldRef field, FieldValue value) {
   // A sheet shows its own member's fields and the gold, and undo takes a change back there.
-  assert(field.isGold() || field.slot() == member);
+  assert(!field.owner() || *field.owner() == member);
   FieldValue before = field.read(party_);
   if (before == value) return;
   field.write(party_, value);
@@ -31,6 +32,14 @@ std::optional<FieldRef> EditSession::undo(MemberSlot member) {
     }
   }
   return std::nullopt;
+}
+
+void EditSession::takeFileValues(const FileValues& file) {
+  for (const FieldRef field : file.fields) {
+    field.copy(file.values, party_);
+    for (auto& changes : changes_)
+      std::erase_if(changes, [&](const Change& change) { return change.field == field; });
+  }
 }
 
 }  // namespace questmoor

@@ -11,9 +11,16 @@
 
 namespace questmoor {
 
+// Values a file holds for some fields: the party as the file gives them, and which fields.
+struct FileValues {
+  Party values;
+  std::vector<FieldRef> fields;
+};
+
 // The session owns the party: the screens read it, and change it only through change(), which
-// records each change, so no edit escapes undo. Changes are kept per member (each is made on one
-// member's sheet, to that member's fields or to the gold they share) and last the whole run.
+// records each change, so no edit escapes undo, and takeFileValues. Changes are kept per member
+// (each is made on one member's sheet, to that member's fields or to the gold they share) and
+// last the whole run.
 class EditSession {
  public:
   EditSession() = default;
@@ -31,10 +38,10 @@ class EditSession {
   // when no change is left.
   std::optional<FieldRef> undo(MemberSlot member);
 
-  // The party for the file layer to fill in place from the file (a save over a file changed on
-  // disk takes in the file's value of every field the player did not change). That is not an
-  // edit: nothing is recorded, and a change whose field it rewrites is no longer in effect.
-  Party& partyForFile() { return party_; }
+  // The file's values for the fields the player left alone come in (a save over a file another
+  // program changed, in the fields it changed). That is no edit: nothing is recorded, and a
+  // change of a field it rewrites is no longer in effect (undo will not put it back).
+  void takeFileValues(const FileValues& file);
 
  private:
   struct Change {

@@ -1,87 +1,42 @@
-// Reading and writing one field of the party: the one place that knows which member holds which.
+// Reading and writing one field of the party: the one place that knows which member holds which,
+// through the kinds table's members.
 #include "party/field_ref.h"
 
 #include <cassert>
 #include <cstddef>
+#include <limits>
+#include <type_traits>
+#include <variant>
 
 namespace questmoor {
 namespace {
 
-// Every field that holds a number has its case; the name and the items have none.
-std::uint32_t numberOf(const PartyMember& member, Field field) {
-  switch (field) {
-    case Field::strength:
-      return member.strength;
-    case Field::agility:
-      return member.agility;
-    case Field::intelligence:
-      return member.intelligence;
-    case Field::luck:
-      return member.luck;
-    case Field::vitality:
-      return member.vitality;
-    case Field::sexClass:
-      return member.sexClass;
-    case Field::currentHp:
-      return member.currentHp;
-    case Field::maximumHp:
-      return member.maximumHp;
-    case Field::currentMp:
-      return member.currentMp;
-    case Field::maximumMp:
-      return member.maximumMp;
-    case Field::experience:
-      return member.experience;
-    case Field::name:
-    case Field::items:
-      break;
-  }
-  assert(isNumber(field));
-  return 0;
+std::uint32_t numberOf(const PartyMember& member, const MemberNumber& stored) {
+  return std::visit(
+      [&](auto at) -> std::uint32_t {
+        if constexpr (std::is_same_v<decltype(at), std::monostate>) {
+          assert(false && "a field a member keeps no number of");
+          return 0;
+        } else {
+          return member.*at;
+        }
+      },
+      stored);
 }
 
-void setNumber(PartyMember& member, Field field, std::uint32_t value) {
-  const auto byte = static_cast<std::uint8_t>(value);
-  const auto word = static_cast<std::uint16_t>(value);
-  switch (field) {
-    case Field::strength:
-      member.strength = byte;
-      return;
-    case Field::agility:
-      member.agility = byte;
-      return;
-    case Field::intelligence:
-      member.intelligence = byte;
-      return;
-    case Field::luck:
-      member.luck = byte;
-      return;
-    case Field::vitality:
-      member.vitality = byte;
-      return;
-    case Field::sexClass:
-      member.sexClass = byte;
-      return;
-    case Field::currentHp:
-      member.currentHp = word;
-      return;
-    case Field::maximumHp:
-      member.maximumHp = word;
-      return;
-    case Field::currentMp:
-      member.currentMp = word;
-      return;
-    case Field::maximumMp:
-      member.maximumMp = word;
-      return;
-    case Field::experience:
-      member.experience = value & 0xFFFFFFu;
-      return;
-    case Field::name:
-    case Field::items:
-      break;
-  }
-  assert(isNumber(field));
+// The value is within the field's range, so it fits the member it is kept in.
+void setNumber(PartyMember& member, const MemberNumber& stored, std::uint32_t value) {
+  std::visit(
+      [&](auto at) {
+        if constexpr (std::is_same_v<decltype(at), std::monostate>) {
+          assert(false && "a field a member keeps no number of");
+        } else {
+          using Kept = std::remove_reference_t<decltype(member.*at)>;
+          assert(value <= std::numeric_limits<Kept>::max());
+          member.*at = static_cast<Kept>(value);
+        }
+      },
+      stored);
 }
 
 std::size_t itemIndex(int itemSlot) {
@@ -89,29 +44,58 @@ std::size_t itemIndex(int itemSlot) {
   return static_cast<std::size_t>(itemSlot - 1);
 }
 
+// A visitor of a FieldRef's target from its three cases.
+template <typename... Cases>
+struct Overloaded : Cases... {
+  using Cases::operator()...;
+};
+template <typename... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
+
 }  // namespace
 
 FieldValue FieldRef::read(const Party& party) const {
-  if (isGold()) return std::uint32_t{party.gold};
-  const PartyMember& member = party.member(slot_);
-  if (isItem()) return std::uint32_t{member.items.at(itemIndex(itemSlot_))};
-  if (field_ == Field::name) return member.name;
-  return numberOf(member, field_);
+  return std::visit(
+      Overloaded{
+          [&](const MemberField& field) -> FieldValue {
+            const PartyMember& member = party.member(field.slot);
+            if (kindOf(field.field).holds == Holds::name) return member.name;
+            return numberOf(member, kindOf(field.field).stored);
+          },
+          [&](const ItemSlot& item) -> FieldValue {
+            return std::uint32_t{party.member(item.slot).items.at(itemIndex(item.itemSlot))};
+          },
+          [&](const Gold&) -> FieldValue { return std::uint32_t{party.gold}; },
+      },
+      target_);
 }
 
 void FieldRef::write(Party& party, const FieldValue& value) const {
-  if (isGold()) {
-    party.gold = static_cast<std::uint16_t>(std::get<std::uint32_t>(value));
-    return;
-  }
-  PartyMember& member = party.member(slot_);
-  if (isItem()) {
-    member.items.at(itemIndex(itemSlot_)) =
-        static_cast<std::uint8_t>(std::get<std::uint32_t>(value));
-  } else if (field_ == Field::name) {
-    member.name = std::get<std::string>(value);
-  } else {
-    setNumber(member, field_, std::get<std::uint32_t>(value));
+  std::visit(Overloaded{
+                 [&](const MemberField& field) {
+                   PartyMember& member = party.member(field.slot);
+                   if (kindOf(field.field).holds == Holds::name) {
+                     member.name = std::get<std::string>(value);
+                   } else {
+                     setNumber(member, kindOf(field.field).stored, std::get<std::uint32_t>(value));
+                   }
+                 },
+                 [&](const ItemSlot& item) {
+                   party.member(item.slot).items.at(itemIndex(item.itemSlot)) =
+                       static_cast<std::uint8_t>(std::get<std::uint32_t>(value));
+                 },
+                 [&](const Gold&) {
+                   party.gold = static_cast<std::uint16_t>(std::get<std::uint32_t>(value));
+                 },
+             },
+             target_);
+}
+
+void FieldRef::copy(const Party& from, Party& to) const {
+  write(to, read(from));
+  if (kind().holds == Holds::name) {
+    const MemberSlot slot = *owner();
+    to.member(slot).loadedNameCodes = from.member(slot).loadedNameCodes;
   }
 }
 

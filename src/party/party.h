@@ -17,29 +17,6 @@ inline constexpr MemberSlot lastSlot = 12;
 inline constexpr int itemSlotCount = 8;
 inline constexpr int nameLength = 8;
 
-// The stored fields of a member, in the order of the file's tables.
-enum class Field {
-  strength,
-  agility,
-  intelligence,
-  luck,
-  vitality,
-  sexClass,
-  currentHp,
-  maximumHp,
-  currentMp,
-  maximumMp,
-  experience,
-  name,
-  items,
-};
-inline constexpr std::size_t fieldCount = 13;
-
-// Every field but the name and the items holds a number.
-constexpr bool isNumber(Field field) {
-  return field != Field::name && field != Field::items;
-}
-
 struct PartyMember {
   std::string name;  // display text, 0-8 characters of the name code table
   // The eight codes the name was loaded with: an untouched name is written back as exactly these,

@@ -5,8 +5,8 @@
 
 #include "common/program_name.h"
 #include "console/input_channel.h"
-#include "platform/host.h"
 #include "platform/keyboard_reader.h"
+#include "platform/system_calls.h"
 
 namespace questmoor {
 namespace {
@@ -26,7 +26,8 @@ class ByteKeys : public KeySource {
 
 }  // namespace
 
-StreamTerminal::StreamTerminal() : keys_(std::make_unique<ByteKeys>(standardInputChannel())) {}
+StreamTerminal::StreamTerminal()
+    : keys_(std::make_unique<ByteKeys>(native::standardInputChannel())) {}
 
 StreamTerminal::StreamTerminal(std::unique_ptr<KeySource> keys) : keys_(std::move(keys)) {}
 
@@ -35,7 +36,7 @@ StreamTerminal::~StreamTerminal() {
 }
 
 void StreamTerminal::log(std::string_view line) {
-  writeStandardError(std::string(programName) + ": " + std::string(line) + "\n");
+  native::writeStandardError(std::string(programName) + ": " + std::string(line) + "\n");
 }
 
 void StreamTerminal::finish(const ScreenModel& screen) {
@@ -44,7 +45,7 @@ void StreamTerminal::finish(const ScreenModel& screen) {
   keys_->restore();
   std::string text;
   for (int row = 1; row <= screenRows; ++row) text += screen.rowText(row) + "\n";
-  if (!writeStandardOutput(text)) {
+  if (!native::writeStandardOutput(text)) {
     lastScreenLost_ = true;
     log("the last screen could not be written to standard output");
   }

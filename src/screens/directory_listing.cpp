@@ -1,6 +1,9 @@
-// Laying out the entries of a folder in the cells of the listing.
+// Ordering the entries of a folder and laying them out in the cells of the listing.
 #include "screens/directory_listing.h"
 
+#include <algorithm>
+
+#include "common/failure.h"
 #include "common/utf8.h"
 
 namespace questmoor {
@@ -18,6 +21,18 @@ std::string padded(std::string text, std::size_t width) {
 }
 
 }  // namespace
+
+std::vector<DirectoryEntry> sortedListing(std::vector<DirectoryEntry> entries) {
+  if (entries.empty()) throw Failure(message::fileNotFound);
+  const auto rank = [](const DirectoryEntry& e) {
+    return e.name == "." ? 0 : e.name == ".." ? 1 : 2;
+  };
+  std::sort(entries.begin(), entries.end(), [&](const DirectoryEntry& a, const DirectoryEntry& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return a.name < b.name;
+  });
+  return entries;
+}
 
 std::string listingCell(const DirectoryEntry& entry) {
   const std::string suffix = entry.directory ? "<DIR> " : "      ";

@@ -105,12 +105,19 @@ std::uint32_t pickItem(Console& console) {
 }  // namespace
 
 FieldValue askValue(Console& console, const SheetRow& row) {
-  const FieldRef& field = row.field;
-  if (field.isItem()) return pickItem(console);
-  if (field.isGold()) return askNumber(console, row.limit);
-  if (field.field() == Field::name) return askName(console);
-  if (field.field() == Field::sexClass) return pickClass(console);
-  return askNumber(console, row.limit);
+  const FieldKind& kind = row.field.kind();
+  switch (kind.holds) {
+    case Holds::name:
+      return askName(console);
+    case Holds::classCode:
+      return pickClass(console);
+    case Holds::itemCode:
+      return pickItem(console);
+    case Holds::number:
+    case Holds::gold:
+      break;
+  }
+  return askNumber(console, *kind.limit);
 }
 
 }  // namespace questmoor

@@ -11,12 +11,12 @@
 namespace questmoor {
 namespace {
 
-// The current folder, its entries in 18-column cells, and the free space of its disk.
-void listFiles(Console& console) {
+// The folder, its entries in 18-column cells, and the free space of its disk.
+void listFiles(Console& console, Folder& folder) {
   // The entries first: a folder with none at all (deleted while the editor runs, so that it has
   // no path either) is "File not found".
-  const std::vector<DirectoryEntry> entries = readDirectory(".");
-  console.print(currentFolder(), LineEnd::yes);
+  const std::vector<DirectoryEntry> entries = sortedListing(folder.entries());
+  console.print(folder.path(), LineEnd::yes);
   for (const DirectoryEntry& entry : entries) {
     const std::string cell = listingCell(entry);
     const int width = static_cast<int>(textWidth(cell));
@@ -26,7 +26,7 @@ void listFiles(Console& console) {
     console.print(cell);
   }
   if (console.screen().column() != 1) console.print("", LineEnd::yes);
-  console.printNumber(freeBytes("."));
+  console.printNumber(folder.freeBytes());
   console.print("Bytes free", LineEnd::yes);
 }
 
@@ -36,7 +36,7 @@ void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
   try {
     Party loaded;
     editor.saveState = LoadedSaveState::load(
-        name, loaded,
+        editor.system.files, name, loaded,
         from == LoadFrom::commandLine ? Creation::refuseMissing : Creation::createMissing);
     editor.session = EditSession(std::move(loaded));
   } catch (const Failure& failure) {
@@ -55,7 +55,7 @@ void loadFile(Editor& editor, std::string_view name, LoadFrom from) {
 void runLoadDialog(Editor& editor) {
   Console& console = editor.console;
   console.clearScreen();
-  listFiles(console);
+  listFiles(console, editor.system.folder);
   // A name that reached the prompt's cap may be cut: never open a different file than typed.
   const auto name = console.readLine("Load what file", pathAnswerCap);
   if (!name) {

@@ -33,9 +33,12 @@ void saveFromMenu(Editor& editor) {
   // The two spaces are meant: the confirmation reads as the game's players know it, so it is
   // kept exactly and is no typo to fix.
   std::string outcome = "Save complete! press  buttons!";
+  // A file the system could not write in place went to the user another way (a download).
+  std::string deliveryNote;
   bool saved = false;
   try {
-    if (saveState.save(editor.session.party()) == SaveOutcome::changedOnDisk) {
+    SaveResult result = saveState.save(editor.session.party());
+    if (result.outcome == SaveOutcome::changedOnDisk) {
       if (!console.interactive()) {
         // Piped keys were meant for the confirmation, not for this question: a script is told,
         // and the save counts as failed, as one that could not be written does.
@@ -53,8 +56,11 @@ void saveFromMenu(Editor& editor) {
       }
       // The question's lines go; the menu above them stays.
       console.blank(messageRow, messageRow + 2, messageColumn);
-      saveState.saveOverFileAtName(editor.session.partyForFile());
+      result = saveState.saveOverFileAtName(editor.session.party(), [&](const FileValues& values) {
+        editor.session.takeFileValues(values);
+      });
     }
+    deliveryNote = std::move(result.deliveryNote);
     saved = true;
   } catch (const Failure& failure) {
     // The edits stay in memory: the user can make room and save again, or leave.
@@ -64,11 +70,9 @@ void saveFromMenu(Editor& editor) {
   console.moveTo(messageRow, messageColumn);
   console.print(outcome);
   if (saved) {
-    // A file the system could not write in place went to the user another way (a download).
-    const std::string note = saveState.deliveryNote();
-    if (!note.empty()) {
+    if (!deliveryNote.empty()) {
       console.moveTo(messageRow + 1, messageColumn);
-      console.print(note);
+      console.print(deliveryNote);
     }
     console.waitKey();
     return;

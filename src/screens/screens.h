@@ -30,7 +30,7 @@ void showSheet(Editor& editor, MemberSlot slot);
 void runEditMenu(Editor& editor, MemberSlot slot);
 
 // Asks for a new value of a sheet row's field with the field's own editor (the name editor, the
-// class or item picker, or the number editor with the row's limit) and gives it back.
+// class or item picker, or the number editor with the field's limit) and gives it back.
 FieldValue askValue(Console& console, const SheetRow& row);
 
 }  // namespace questmoor

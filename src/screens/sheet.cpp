@@ -37,19 +37,23 @@ void showSheet(Editor& editor, MemberSlot slot) {
     console.print(row.label);
     const FieldRef field = fieldOn(row, slot);
     const FieldValue value = field.read(party);
-    if (const auto* name = std::get_if<std::string>(&value)) {
-      console.print(*name, LineEnd::yes);
-      continue;
-    }
-    const std::uint32_t number = std::get<std::uint32_t>(value);
-    if (field.isItem()) {
-      console.printNumber(field.itemSlot());
-      console.print(":");
-      console.print(itemLabel(static_cast<int>(number)), LineEnd::yes);
-    } else if (!field.isGold() && field.field() == Field::sexClass) {
-      console.print(classText(static_cast<std::uint8_t>(number)), LineEnd::yes);
-    } else {
-      console.printNumber(number, LineEnd::yes);
+    switch (field.kind().holds) {
+      case Holds::name:
+        console.print(std::get<std::string>(value), LineEnd::yes);
+        break;
+      case Holds::classCode:
+        console.print(classText(static_cast<std::uint8_t>(std::get<std::uint32_t>(value))),
+                      LineEnd::yes);
+        break;
+      case Holds::itemCode:
+        console.printNumber(std::get<ItemSlot>(field.target()).itemSlot);
+        console.print(":");
+        console.print(itemLabel(static_cast<int>(std::get<std::uint32_t>(value))), LineEnd::yes);
+        break;
+      case Holds::number:
+      case Holds::gold:
+        console.printNumber(std::get<std::uint32_t>(value), LineEnd::yes);
+        break;
     }
   }
 }

@@ -1,9 +1,8 @@
-// The rows of the character sheet: where each field is shown, its label and its limit.
+// The rows of the character sheet: where each field is shown and its label.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,9 +15,8 @@ struct SheetRow {
   int screenRow;
   std::string_view label;
   // The field as the sheet of slot 1 shows it; fieldOn gives it on any member's sheet.
+  // What it holds, and a number's limit, come from the kinds table (party/field_kinds.h).
   FieldRef field;
-  // A number's answers must stay below it; the name and the pickers have none.
-  std::uint32_t limit;
 };
 
 inline constexpr int firstSheetRow = 2;
@@ -30,23 +28,22 @@ inline constexpr int labelColumn = 7;
 inline constexpr std::array<SheetRow, lastSheetRow - firstSheetRow + 1> sheetRows = [] {
   constexpr auto own = [](Field field) { return FieldRef::member(firstSlot, field); };
   constexpr auto item = [](int itemSlot) {
-    return SheetRow{firstItemRow + itemSlot - 1, "Item Slot", FieldRef::item(firstSlot, itemSlot),
-                    0};
+    return SheetRow{firstItemRow + itemSlot - 1, "Item Slot", FieldRef::item(firstSlot, itemSlot)};
   };
   return std::array<SheetRow, lastSheetRow - firstSheetRow + 1>{{
-      {2, "Name > > > >:", own(Field::name), 0},
-      {3, "Sex/Class   :", own(Field::sexClass), 0},
-      {4, "Strength    :", own(Field::strength), 256},
-      {5, "Agility     :", own(Field::agility), 256},
-      {6, "Intelligence:", own(Field::intelligence), 256},
-      {7, "Luck        :", own(Field::luck), 256},
-      {8, "Vitality    :", own(Field::vitality), 256},
-      {9, "Current HP  :", own(Field::currentHp), 1000},
-      {10, "Current MP  :", own(Field::currentMp), 1000},
-      {11, "Maximum HP  :", own(Field::maximumHp), 1000},
-      {12, "Maximum MP  :", own(Field::maximumMp), 1000},
-      {13, "Experience  :", own(Field::experience), 10000000},
-      {14, "Group Gold  :", FieldRef::gold(), 65536},
+      {2, "Name > > > >:", own(Field::name)},
+      {3, "Sex/Class   :", own(Field::sexClass)},
+      {4, "Strength    :", own(Field::strength)},
+      {5, "Agility     :", own(Field::agility)},
+      {6, "Intelligence:", own(Field::intelligence)},
+      {7, "Luck        :", own(Field::luck)},
+      {8, "Vitality    :", own(Field::vitality)},
+      {9, "Current HP  :", own(Field::currentHp)},
+      {10, "Current MP  :", own(Field::currentMp)},
+      {11, "Maximum HP  :", own(Field::maximumHp)},
+      {12, "Maximum MP  :", own(Field::maximumMp)},
+      {13, "Experience  :", own(Field::experience)},
+      {14, "Group Gold  :", FieldRef::gold()},
       item(1),
       item(2),
       item(3),

@@ -142,6 +142,133 @@ TEST(KeyDecoder, AReportCutShortIsDroppedAndTheKeyAfterCounts) {
 
 // Once Esc and a report's introducer came together, its rest is taken however late it comes,
 // within the report limit of silence; an Esc typed alone still acts after the escape delay.
+// A report's wait ends the report limit after its introducer, whatever came since: what comes
+// after that is keys. An Enter inside what began as a string shows that a person typed it (Esc,
+// then "Paul" and Enter on a slow link, which delivers them in one read): its bytes are keys. A
+// report whose Esc a slow link sent apart is no key either, and Esc with a letter (Alt-x) stays
+// Esc and the letter.
+TEST(KeyDecoder, AReportsWaitEndsASecondAfterItsIntroducer) {
+  using namespace key;
+  struct Case {
+    std::string what;
+    std::vector<Arrival> arrivals;
+    std::vector<Key> keys;
+  };
+  std::vector<Case> cases;
+  // Each introducer, then a 4 at 0.5, 1.0 and 1.5 s: the first is in the report, the others keys.
+  const std::string introducers[] = {"\x1BP",   "\x1BX", "\x1B]",   "\x1B^",     "\x1B_", "\x1B[1",
+                                     "\x1B[1;", "\x1B[", "\x1B[?6", "\x1B[<0;4", "\x1B[M"};
+  for (const std::string& introducer : introducers) {
+    cases.push_back({::testing::PrintToString(introducer) + ", then 4 at 0.5, 1.0 and 1.5 s",
+                     {{0, introducer}, {500, "4"}, {1000, "4"}, {1500, "4"}},
+                     {ignored, c('4'), c('4')}});
+  }
+  std::vector<Arrival> twenty{{0, "\x1B]"}};
+  std::vector<Key> afterTheSecond{ignored};
+  for (long i = 1; i <= 20; ++i) {
+    twenty.push_back({550 * i, "4"});
+    if (550 * i >= 1000) afterTheSecond.push_back(c('4'));
+  }
+  cases.push_back({"twenty keys 0.55 s apart after ESC ]", twenty, afterTheSecond});
+  const Case more[] = {
+      // An Enter inside a string: typed, so keys, as they would be after a pause.
+      {"Esc, Paul and Enter in one read",
+       {{0, "\x1BPaul\r"}},
+       {escape, c('P'), c('a'), c('u'), c('l'), enter}},
+      {"Esc and Paul in one read, Paul and Enter typed again half a second later",
+       {{0, "\x1BPaul"}, {500, "Paul\r"}},
+       {escape, c('P'), c('a'), c('u'), c('l'), c('P'), c('a'), c('u'), c('l'), enter}},
+      {"Esc, Paul and Enter split in time within the second",
+       {{0, "\x1BPa"}, {300, "ul"}, {600, "\r"}},
+       {escape, c('P'), c('a'), c('u'), c('l'), enter}},
+      {"Esc, X, 1 and a line feed", {{0, "\x1BX1\n"}}, {escape, c('X'), c('1'), enter}},
+      {"Esc, ], 4 and Enter", {{0, "\x1B]4\r"}}, {escape, c(']'), c('4'), enter}},
+      {"Esc, ^ and Enter", {{0, "\x1B^\r"}}, {escape, c('^'), enter}},
+      {"Esc, _, 4 and Enter", {{0, "\x1B_4\r"}}, {escape, c('_'), c('4'), enter}},
+      {"an Enter after the second is a key after the report",
+       {{0, "\x1B]0;4"}, {1200, "\r"}},
+       {ignored, enter}},
+      {"an Enter in a string longer than anyone types in a second is the terminal's",
+       {{0, "\x1B]0;" + std::string(2000, '4') + "\r44\a4"}},
+       {ignored, c('4')}},
+      // Real reports split in time within the second: still taken whole.
+      {"a colour report in three parts",
+       {{0, "\x1B]11;rgb:"}, {400, "2222/"}, {800, "2222/2222\x1B\\"}, {900, "4"}},
+       {ignored, c('4')}},
+      {"a DCS reply in two parts", {{0, "\x1BP1$r"}, {700, "0m\x1B\\4"}}, {ignored, c('4')}},
+      {"an SGR mouse press in three parts",
+       {{0, "\x1B[<0;"}, {300, "42;"}, {600, "4M"}, {700, "4"}},
+       {ignored, c('4')}},
+      {"an X10 mouse report a byte at a time",
+       {{0, "\x1B[M"}, {300, " "}, {600, "4"}, {900, "!"}, {950, "4"}},
+       {ignored, c('4')}},
+      // Alt and a letter: Esc, then the letter, as ever.
+      {"Alt-x", {{0, "\x1Bx"}}, {escape, c('x')}},
+      {"Alt-x, then 4 half a second later", {{0, "\x1Bx"}, {500, "4"}}, {escape, c('x'), c('4')}},
+      {"Alt-x and Alt-y", {{0, "\x1Bx\x1By"}}, {escape, c('x'), escape, c('y')}},
+      // A report whose Esc came apart from the rest: the Esc acts, the rest is no key.
+      {"Esc, then an SGR mouse press 100 ms later",
+       {{0, "\x1B"}, {100, "[<0;42;4M"}, {150, "4"}},
+       {escape, ignored, c('4')}},
+      {"Esc, then an SGR mouse press in two parts",
+       {{0, "\x1B"}, {100, "[<0;4"}, {600, "2;4M"}, {650, "4"}},
+       {escape, ignored, c('4')}},
+      {"Esc, then an X10 mouse report 100 ms later",
+       {{0, "\x1B"}, {100, "[M 4!"}, {150, "4"}},
+       {escape, ignored, c('4')}},
+      {"Esc, then device attributes 100 ms later",
+       {{0, "\x1B"}, {100, "[?64;1;2c"}, {150, "4"}},
+       {escape, ignored, c('4')}},
+      // A [ typed after Esc is a key.
+      {"Esc, then [ alone and < after it",
+       {{0, "\x1B"}, {100, "["}, {300, "<"}},
+       {escape, c('['), c('<')}},
+      {"Esc, then [ and 4", {{0, "\x1B"}, {100, "[4"}}, {escape, c('['), c('4')}},
+      {"Esc, then [< after the second",
+       {{0, "\x1B"}, {1100, "[<4"}},
+       {escape, c('['), c('<'), c('4')}},
+      {"Esc, x, then [<", {{0, "\x1B"}, {100, "x"}, {200, "[<"}}, {escape, c('x'), c('['), c('<')}},
+  };
+  cases.insert(cases.end(), std::begin(more), std::end(more));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
+  }
+}
+
+// Bytes that came after a report's second are keys even when they are fed before the decoder is
+// asked again (a reader that woke late).
+TEST(KeyDecoder, AReportTakesNoByteThatCameAfterItsSecond) {
+  using namespace key;
+  struct Case {
+    std::string what;
+    std::vector<Arrival> arrivals;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"a string", {{0, "\x1B]0;"}, {500, "4"}, {1500, "44"}}, {ignored, c('4'), c('4')}},
+      {"a string kept whole, then an Enter after the second",
+       {{0, "\x1BPa"}, {1500, "b\r"}},
+       {ignored, c('b'), enter}},
+      {"ESC [ and digits", {{0, "\x1B[1"}, {500, "2"}, {1000, "34"}}, {ignored, c('3'), c('4')}},
+      {"an SGR mouse report cut short",
+       {{0, "\x1B[<0;4"}, {1000, "2;4M"}},
+       {ignored, c('2'), c(';'), c('4'), c('M')}},
+      {"an X10 mouse report cut short", {{0, "\x1B[M "}, {1200, "4!"}}, {ignored, c('4'), c('!')}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeyDecoder decoder;
+    for (const Arrival& arrival : c.arrivals)
+      decoder.feed(arrival.bytes, Time{} + milliseconds(arrival.at));
+    std::vector<Key> keys;
+    const Time last = Time{} + milliseconds(c.arrivals.back().at);
+    while (auto key = decoder.next(last)) keys.push_back(*key);
+    EXPECT_FALSE(decoder.holding());
+    EXPECT_EQ(keys, c.keys);
+  }
+}
+
 TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
   using namespace key;
   struct Case {
@@ -165,12 +292,12 @@ TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
        {ignored, c('x')}},
       {"an SGR mouse report cut after ESC [", {{0, "\x1B["}, {200, "<0;4;4M4"}}, {ignored, c('4')}},
       {"ESC \\ cut between its two bytes", {{0, "\x1B]0;4\x1B"}, {300, "\\4"}}, {ignored, c('4')}},
-      {"an OSC of 4200 4s over two seconds",
+      {"an OSC of 4200 4s over most of a second",
        {{0, "\x1B]0;" + std::string(1000, '4')},
-        {500, std::string(1000, '4')},
-        {1000, std::string(1000, '4')},
-        {1500, std::string(1000, '4')},
-        {2000, std::string(200, '4') + "\a4"}},
+        {200, std::string(1000, '4')},
+        {400, std::string(1000, '4')},
+        {600, std::string(1000, '4')},
+        {900, std::string(200, '4') + "\a4"}},
        {ignored, c('4')}},
       {"an arrow split by 100 ms", {{0, "\x1B["}, {100, "A"}}, {up}},
       {"an arrow split within the escape delay", {{0, "\x1B"}, {10, "[A"}}, {up}},
@@ -195,7 +322,9 @@ TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
   }
 }
 
-TEST(KeyDecoder, DeadlineIsTheEscapeDelayOrTheReportLimitAfterTheLastByte) {
+// A report's wait is counted from its introducer, whatever comes after it; an Esc's from the
+// last byte.
+TEST(KeyDecoder, DeadlineIsTheEscapeDelayAfterTheLastByteOrTheReportLimitAfterTheIntroducer) {
   KeyDecoder decoder(milliseconds(25), milliseconds(1000));
   const Time start{};
   EXPECT_EQ(decoder.deadline(), std::nullopt);
@@ -205,6 +334,9 @@ TEST(KeyDecoder, DeadlineIsTheEscapeDelayOrTheReportLimitAfterTheLastByte) {
   decoder.feed("]0;4", start + milliseconds(10));
   EXPECT_EQ(decoder.next(start + milliseconds(10)), std::nullopt);
   EXPECT_EQ(decoder.deadline(), start + milliseconds(1010));
+  decoder.feed("44", start + milliseconds(600));
+  EXPECT_EQ(decoder.next(start + milliseconds(600)), std::nullopt);
+  EXPECT_EQ(decoder.deadline(), start + milliseconds(1010)) << "not restarted by a later byte";
   EXPECT_EQ(decoder.next(start + milliseconds(1009)), std::nullopt);
   EXPECT_EQ(decoder.next(start + milliseconds(1010)), key::ignored);
   EXPECT_FALSE(decoder.holding());
@@ -302,16 +434,73 @@ TEST(EscapeDelay, FromTheEnvironmentWhereItIsANumber) {
   testing::setEnvironment("ESCDELAY", nullptr);
 }
 
-TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {
-  KeyDecoder decoder;
-  const std::string paste(1 << 20, 'x');
+// The time to decode the bytes, copies times over with a fresh decoder each, fed in reads of
+// readSize bytes a microsecond apart (so a report's second never runs out) and taken after each
+// read; keys counts what one copy gave.
+std::chrono::nanoseconds decodingTime(const std::string& bytes, std::size_t readSize, int copies,
+                                      std::size_t& keys) {
   const auto start = std::chrono::steady_clock::now();
-  decoder.feed(paste, Time{});
-  std::size_t keys = 0;
-  while (decoder.next(Time{})) ++keys;
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(keys, paste.size());
-  EXPECT_LT(elapsed, std::chrono::milliseconds(500));
+  for (int copy = 0; copy < copies; ++copy) {
+    KeyDecoder decoder;
+    keys = 0;
+    Time now{};
+    for (std::size_t at = 0; at < bytes.size(); at += readSize) {
+      now += std::chrono::microseconds(1);
+      decoder.feed(std::string_view(bytes).substr(at, readSize), now);
+      while (decoder.next(now)) ++keys;
+    }
+    while (decoder.next(KeyDecoder::inputEnded)) ++keys;
+  }
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
+                                                              start);
+}
+
+// A megabyte takes about as long as sixteen times 64 KB, never the sixteen times as long of work
+// that grows with the square of the length. The two runs decode as many bytes each, one after
+// the other and the fastest of five pairs, so a slow or loaded machine (qemu, a parallel build)
+// slows both alike: their ratio counts, not their milliseconds (bench/run has those, for a paste
+// of a megabyte at the prompt).
+TEST(KeyDecoder, AMegabyteIsDecodedInLinearTime) {
+  struct Case {
+    std::string what;
+    std::string start;  // before the repeats
+    std::string unit;   // repeated up to the length
+    std::string end;    // after the repeats
+    std::size_t readSize;
+    std::size_t keysPerUnit;  // 0: the whole is one key
+  };
+  const Case cases[] = {
+      {"a paste in one read", "", "x", "", std::size_t{1} << 20, 1},
+      {"a paste in reads of 100 bytes", "", "x", "", 100, 1},
+      {"arrows", "", "\x1B[A", "", 4096, 1},
+      {"Esc and Paul and Enter", "", "\x1BPaul\r", "", 4096, 6},
+      {"a title string in reads of 1000 bytes", "\x1B]0;", "4", "\a", 1000, 0},
+      {"a control sequence longer than any key", "\x1B[", "4", "~", 4096, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto input = [&](std::size_t units) {
+      std::string bytes = c.start;
+      for (std::size_t i = 0; i < units; ++i) bytes += c.unit;
+      return bytes + c.end;
+    };
+    const std::size_t smallUnits = (std::size_t{1} << 16) / c.unit.size();
+    const std::string small = input(smallUnits);
+    const std::string large = input(16 * smallUnits);
+    std::size_t smallKeys = 0;
+    std::size_t largeKeys = 0;
+    auto smallTime = std::chrono::nanoseconds::max();
+    auto largeTime = std::chrono::nanoseconds::max();
+    for (int pair = 0; pair < 5; ++pair) {
+      smallTime = std::min(smallTime, decodingTime(small, c.readSize, 16, smallKeys));
+      largeTime = std::min(largeTime, decodingTime(large, c.readSize, 1, largeKeys));
+    }
+    EXPECT_EQ(smallKeys, c.keysPerUnit == 0 ? 1 : smallUnits * c.keysPerUnit);
+    EXPECT_EQ(largeKeys, c.keysPerUnit == 0 ? 1 : 16 * smallUnits * c.keysPerUnit);
+    EXPECT_LT(largeTime.count(), 4 * smallTime.count())
+        << "1 MB took " << largeTime.count() << " ns, 16 times 64 KB " << smallTime.count()
+        << " ns";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "party/every_field.h"
+#include "party/name_codes.h"
 
 namespace questmoor {
 namespace {
@@ -26,7 +27,7 @@ TEST(EditSession, EveryChangeIsUndone) {
   const Party original = patternParty();
   for (MemberSlot member = firstSlot; member <= lastSlot; ++member) {
     for (const FieldRef field : everyField()) {
-      if (!field.isGold() && field.slot() != member) continue;
+      if (field.owner() && *field.owner() != member) continue;
       SCOPED_TRACE("member " + std::to_string(member) + ", " + describe(field));
       EditSession session(original);
       const FieldValue value = otherValue(field, original);
@@ -97,19 +98,40 @@ TEST(EditSession, TheGoldOnlyWhileTheChangeIsStillInEffect) {
   EXPECT_EQ(gold.read(session.party()), FieldValue{100u});
 }
 
-// What the file layer puts into the party is not an edit, and a change whose field it rewrote
-// is no longer in effect: undo does not put back a value over the file's.
+// What a file brings in is no edit, and a change of a field it rewrites is no longer in effect:
+// undo does not put back a value over the file's, not even that of a field changed and changed
+// back (which the merge counts as left alone). A name comes with its codes, and the other
+// changes stay.
 TEST(EditSession, ValuesFromTheFileAreNotEdits) {
   const Party original = patternParty();
   EditSession session(original);
+  const FieldRef strength = FieldRef::member(2, Field::strength);
   const FieldRef luck = FieldRef::member(2, Field::luck);
   const FieldRef agility = FieldRef::member(2, Field::agility);
+  const FieldRef name = FieldRef::member(2, Field::name);
+  const FieldRef gold = FieldRef::gold();
+  session.change(2, strength, 3u);
   session.change(2, luck, 9u);
-  luck.write(session.partyForFile(), 50u);
-  agility.write(session.partyForFile(), 60u);
+  session.change(2, luck, luck.read(original));
+  session.change(5, gold, 9u);
+  session.change(5, gold, gold.read(original));
+
+  FileValues file{original, {luck, agility, name, gold}};
+  luck.write(file.values, 9u);
+  agility.write(file.values, 60u);
+  file.values.member(2).loadedNameCodes = {0x25, 0x00, 0xFF, 0x26, 0x40, 0, 0, 0};
+  name.write(file.values, decodeName(file.values.member(2).loadedNameCodes));
+  gold.write(file.values, 9u);
+  strength.write(file.values, 70u);  // not among the fields: stays the player's
+  session.takeFileValues(file);
+
+  Party expected = file.values;
+  strength.write(expected, 3u);
+  EXPECT_EQ(session.party(), expected) << "the file's values, its name codes too";
+  EXPECT_EQ(session.undo(5), std::nullopt) << "the gold changed and back, then the file's";
+  EXPECT_EQ(session.undo(2), strength) << "the player's change the file did not touch";
   EXPECT_EQ(session.undo(2), std::nullopt);
-  EXPECT_EQ(luck.read(session.party()), FieldValue{50u});
-  EXPECT_EQ(agility.read(session.party()), FieldValue{60u});
+  EXPECT_EQ(luck.read(session.party()), FieldValue{9u});
 }
 
 }  // namespace

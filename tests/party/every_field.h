@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "party/field_ref.h"
-#include "party/save_state_codec.h"
-#include "party/save_state_layout.h"
+#include "save_state/save_state_codec.h"
+#include "save_state/save_state_layout.h"
 
 namespace questmoor {
 
 // How a test names a field in its messages.
 inline std::string describe(FieldRef field) {
-  if (field.isGold()) return "the gold";
-  std::string text = "slot " + std::to_string(field.slot()) + " field " +
+  if (!field.owner()) return "the gold";
+  std::string text = "slot " + std::to_string(*field.owner()) + " field " +
                      std::to_string(static_cast<int>(field.field()));
-  if (field.isItem()) text += " item " + std::to_string(field.itemSlot());
+  if (const auto* item = std::get_if<ItemSlot>(&field.target()))
+    text += " item " + std::to_string(item->itemSlot);
   return text;
 }
 
@@ -50,12 +51,10 @@ inline std::vector<FieldRef> everyField() {
 
 // The file bytes of a field, from the layout table.
 inline ByteRun bytesOf(FieldRef field) {
-  if (field.isGold()) return {goldOffset, goldWidth};
-  if (field.isItem()) {
-    return {offsetOf(Field::items, field.slot()) + static_cast<std::size_t>(field.itemSlot() - 1),
-            1};
-  }
-  return {offsetOf(field.field(), field.slot()), layoutOf(field.field()).width};
+  if (!field.owner()) return {goldOffset, goldWidth};
+  if (const auto* item = std::get_if<ItemSlot>(&field.target()))
+    return {offsetOf(Field::items, item->slot) + static_cast<std::size_t>(item->itemSlot - 1), 1};
+  return {offsetOf(field.field(), *field.owner()), bytesPerMember(field.field())};
 }
 
 // A party loaded from bytes that differ from their neighbours: no two neighbouring fields, and

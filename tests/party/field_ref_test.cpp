@@ -42,8 +42,7 @@ std::optional<std::size_t> firstDifference(const std::vector<std::uint8_t>& a,
 
 // Two new values for a field: every bit of its width flipped, and its largest value.
 std::vector<FieldValue> newValues(FieldRef field, const FieldValue& old) {
-  if (!field.isGold() && !field.isItem() && field.field() == Field::name)
-    return {std::string("Zed Ruby"), std::string("K-9 (ok)")};
+  if (field.kind().holds == Holds::name) return {std::string("Zed Ruby"), std::string("K-9 (ok)")};
   const std::size_t width = bytesOf(field).length;
   const std::uint32_t all = width == 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
   return {std::get<std::uint32_t>(old) ^ all, all};
@@ -56,7 +55,7 @@ TEST(FieldRef, EachFieldIsWrittenAndReadAloneAtItsBytes) {
   const Party original = patternParty();
   const std::vector<std::uint8_t> originalBytes = encodeParty(original);
   const std::vector<FieldRef> fields = everyField();
-  ASSERT_EQ(fields.size(), lastSlot * (fieldCount - 1 + itemSlotCount) + 1) << "all 241";
+  ASSERT_EQ(fields.size(), lastSlot * (memberFieldCount - 1 + itemSlotCount) + 1) << "all 241";
   for (const FieldRef field : fields) {
     SCOPED_TRACE(describe(field));
     const FieldValue old = field.read(original);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "common/utf8.h"
 #include "screens/editor_harness.h"
 
@@ -72,15 +70,14 @@ TEST(DirectoryListing, FoldersAsTheDialogListsThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EditorHarness h;
-    std::filesystem::remove(h.savePath);
-    // UTF-8 names as such (a plain string would be the ANSI code page on Windows).
-    for (const auto& name : c.files) testing::writeBytes(h.dir.path() / name, {});
-    for (const auto& name : c.folders) std::filesystem::create_directory(h.dir.file(name));
-    const testing::WorkingDirectory inside(h.dir.path());
+    h.fake.disk.remove(h.savePath);
+    for (const auto& name : c.files) h.fake.disk.put(std::string(name.begin(), name.end()), {});
+    for (const auto& name : c.folders)
+      h.fake.disk.makeFolder(std::string(name.begin(), name.end()));
     h.press("1");
     EXPECT_EQ(h.run(), ExitStatus::failureReport);  // the keys run out at the prompt
     const ScreenModel& screen = h.frame(1);
-    EXPECT_EQ(screen.rowText(1), std::filesystem::canonical(h.dir.path()).string());
+    EXPECT_EQ(screen.rowText(1), "/saves");
     int row = 2;
     for (const auto& text : c.rows) EXPECT_EQ(screen.rowText(row++), text);
     EXPECT_TRUE(screen.rowText(row).ends_with(" Bytes free")) << screen.rowText(row);

@@ -35,8 +35,7 @@ std::vector<std::uint8_t> fixtureSaveState() {
 }
 
 EditorHarness::EditorHarness(bool interactive) : terminal(interactive) {
-  savePath = dir.file("game.sav").string();
-  writeBytes(savePath, fixtureSaveState());
+  fake.disk.put(savePath, fixtureSaveState());
 }
 
 void EditorHarness::openSheet(MemberSlot slot) {

@@ -1,4 +1,5 @@
-// A whole editor on the scripted terminal, with a fixture save state in a temporary folder.
+// A whole editor on the scripted terminal and the fake system, with a fixture save state in its
+// memory folder.
 #pragma once
 
 #include <string>
@@ -7,8 +8,8 @@
 
 #include "console/key.h"
 #include "screens/editor.h"
+#include "support/fake_system.h"
 #include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
 
 namespace questmoor::testing {
 
@@ -16,10 +17,10 @@ namespace questmoor::testing {
 std::vector<std::uint8_t> fixtureSaveState();
 
 struct EditorHarness {
-  TempDir dir;
+  FakeSystem fake;
   ScriptedTerminal terminal;
-  Editor editor{terminal};
-  std::string savePath;
+  Editor editor{fake.system, terminal};
+  std::string savePath = "game.sav";
 
   // Writes the fixture as game.sav; without interactive, as if keys and screen were redirected.
   explicit EditorHarness(bool interactive = true);
@@ -34,6 +35,10 @@ struct EditorHarness {
     return mark();
   }
   void typeLine(std::string_view text) { terminal.typeLine(text); }
+  // The save file's bytes now, and the file as another program leaves it that writes a new one
+  // and renames it over the old.
+  std::vector<std::uint8_t> fileBytes() const { return fake.disk.bytes(savePath); }
+  void replaceFile(std::vector<std::uint8_t> bytes) { fake.disk.put(savePath, std::move(bytes)); }
   void load() {
     press("1");
     typeLine(savePath);

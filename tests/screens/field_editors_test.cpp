@@ -1,16 +1,13 @@
 // The field editors: prompts at their places, refusals, stored values, and saving from the menu.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {
 namespace {
 
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::textAt;
 
 const std::string glyph{cursorGlyph};  // as the screens print it
@@ -221,7 +218,7 @@ TEST(Save, WritesTheEditsAndConfirms) {
   const std::uint8_t bo[] = {0x26, 0x19, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F, 0x3F};
   std::copy(std::begin(bo), std::end(bo), expected.begin() + 538);
   expected[offsetOf(Field::strength, 7)] = 99;
-  EXPECT_EQ(readBytes(h.savePath), expected);
+  EXPECT_EQ(h.fileBytes(), expected);
 }
 
 // A failed save: the reason in place of the confirmation, every edit kept, Exit then gives 74. A
@@ -238,8 +235,8 @@ TEST(Save, FailureShowsWhyAndKeepsTheEdits) {
     const std::size_t failure = h.press("2");
     // A folder where the file was, made as the 2 is taken: the save cannot open the name.
     h.terminal.onKeyTaken(failure - 1, [&] {
-      std::filesystem::remove(h.savePath);
-      std::filesystem::create_directory(h.savePath);
+      h.fake.disk.remove(h.savePath);
+      h.fake.disk.makeFolder(h.savePath);
     });
     if (person) h.press("x");  // the acknowledgement; a script's next key is its own
     const std::size_t menu = h.mark();

@@ -2,27 +2,23 @@
 // keys typed before a failure or a question is shown do not answer it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {
 namespace {
 
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::textAt;
-using testing::writeBytes;
 
 // The emulator renames a new state over the file when key number index is taken.
 void changeOnDiskAt(EditorHarness& h, std::size_t index) {
   h.terminal.onKeyTaken(index, [&h] {
     auto newer = testing::fixtureSaveState();
     newer[goldOffset] = 0x11;
-    writeBytes(h.savePath + ".new", newer);
-    std::filesystem::rename(h.savePath + ".new", h.savePath);
+    h.replaceFile(newer);
   });
 }
 
@@ -55,7 +51,7 @@ TEST(KeyWaits, ATerminalReportEndsNoWaitForAnyKey) {
       {"Hit any key to return to system",
        [](EditorHarness& h) {
          h.press("1");
-         h.typeLine(h.dir.file("nowhere/game.sav").string());
+         h.typeLine("nowhere/game.sav");
        },
        0, 1, "Hit any key to return to system"},
   };
@@ -79,7 +75,7 @@ TEST(KeyWaits, ATerminalReportEndsNoWaitForAnyKey) {
       EXPECT_TRUE(h.terminal.finished()) << "the 4 after the answer is Exit";
     }
     if (c.wait == "the changed-file question") {
-      EXPECT_EQ(readBytes(h.savePath)[offsetOf(Field::strength, 1)], 77) << "y saved over it";
+      EXPECT_EQ(h.fileBytes()[offsetOf(Field::strength, 1)], 77) << "y saved over it";
     }
   }
 }
@@ -101,7 +97,7 @@ TEST(KeyWaits, KeysTypedAheadDoNotAnswerTheChangedFileQuestion) {
   // confirmation's.
   EXPECT_EQ(textAt(h.frame(save + 1), 15, 15), "The file has changed on disk since it was loaded.");
   EXPECT_EQ(textAt(h.frame(save + 2), 15, 15), "Save complete! press  buttons!");
-  const auto after = readBytes(h.savePath);
+  const auto after = h.fileBytes();
   EXPECT_EQ(after[offsetOf(Field::strength, 1)], 77) << "the y typed after the question saved";
   EXPECT_EQ(after[goldOffset], 0x11) << "the other program's gold, which the player left alone";
 }

@@ -1,15 +1,12 @@
 // The main menu, load dialog, member list and exit screen, driven with keys in-process.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "screens/editor_harness.h"
 
 namespace questmoor {
 namespace {
 
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::rowText;
 using testing::textAt;
 
@@ -60,7 +57,7 @@ TEST(MainMenu, BlockedChoicesBeepAndOtherKeysAreIgnored) {
   EXPECT_EQ(h.run(), ExitStatus::done);
   EXPECT_EQ(h.terminal.bells(), 2);
   EXPECT_EQ(textAt(h.lastFrame(), 8, 28), "2 Save") << "the menu is redrawn after a beep";
-  EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState()) << "nothing is written";
+  EXPECT_EQ(h.fileBytes(), testing::fixtureSaveState()) << "nothing is written";
 }
 
 TEST(MainMenu, AfterALoadLoadIsGreyedAndBeeps) {
@@ -79,13 +76,12 @@ TEST(MainMenu, AfterALoadLoadIsGreyedAndBeeps) {
 
 TEST(LoadDialog, ListsTheFolderAndAsksForTheFile) {
   EditorHarness h;
-  const testing::WorkingDirectory inside(h.dir.path());
   h.press("1");
   h.typeLine("game.sav");
   h.press("4");
   EXPECT_EQ(h.run(), ExitStatus::done);
   const ScreenModel& dialog = h.frame(1);
-  EXPECT_EQ(rowText(dialog, 1), std::filesystem::canonical(h.dir.path()).string());
+  EXPECT_EQ(rowText(dialog, 1), "/saves");
   EXPECT_EQ(rowText(dialog, 2), ".           <DIR> ..          <DIR> game    .sav");
   EXPECT_TRUE(rowText(dialog, 3).ends_with("Bytes free"));
   EXPECT_EQ(dialog.rowText(4), "Load what file?");
@@ -95,20 +91,19 @@ TEST(LoadDialog, ListsTheFolderAndAsksForTheFile) {
 }
 
 TEST(LoadDialog, NamesThatCannotBeOpenedEndWithTheReport) {
-  EditorHarness h0;  // only for its folder
-  std::filesystem::create_directory(h0.dir.file("folder"));
   struct Case {
     std::string name;
     std::string text;
   };
   const Case cases[] = {
       {"", "Bad file name or number"},
-      {h0.dir.file("nowhere/game.sav").string(), "Path not found"},
-      {h0.dir.file("folder").string(), "Path/File access error"},
+      {"nowhere/game.sav", "Path not found"},
+      {"folder", "Path/File access error"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EditorHarness h;
+    h.fake.disk.makeFolder("folder");
     h.press("1");
     h.typeLine(c.name);
     h.press("x");  // the key the report waits for
@@ -148,7 +143,8 @@ TEST(MemberList, ShowsTheNamesAndKeepsTheCursorBetweenVisits) {
 
 TEST(Editor, KeysRunningOutEndWithInputPastEndOfFile) {
   questmoor::ScriptedTerminal script(false);
-  Editor editor(script);
+  testing::FakeSystem fake;
+  Editor editor(fake.system, script);
   EXPECT_EQ(editor.run(), ExitStatus::failureReport);
   EXPECT_TRUE(script.finished());
   bool found = false;

@@ -1,18 +1,18 @@
 // "2 Save" on the main menu: the question when the file changed on disk, and what scripts see.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {
 namespace {
 
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::textAt;
-using testing::writeBytes;
 
 TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
   for (const char answer : {'n', 'y'}) {
@@ -27,17 +27,14 @@ TEST(SaveFromMenu, AFileChangedOnDiskIsNeverSavedBlind) {
     // The emulator renames a new state over the file once the editor has loaded it.
     auto newer = testing::fixtureSaveState();
     newer[goldOffset] = 0x11;
-    h.terminal.onKeyTaken(question - 1, [&] {
-      writeBytes(h.savePath + ".new", newer);
-      std::filesystem::rename(h.savePath + ".new", h.savePath);
-    });
+    h.terminal.onKeyTaken(question - 1, [&] { h.replaceFile(newer); });
     EXPECT_EQ(h.run(), answer == 'y' ? ExitStatus::done : ExitStatus::saveFailed)
         << "a save declined at the question did not go through";
     const ScreenModel& asked = h.frame(question);
     EXPECT_EQ(textAt(asked, 15, 15), "The file has changed on disk since it was loaded.");
     EXPECT_EQ(textAt(asked, 16, 15), "Press Y to save over it, any other key to go back.");
     EXPECT_EQ(textAt(asked, 17, 15), "Fields you did not change keep the file's new values.");
-    const auto after = readBytes(h.savePath);
+    const auto after = h.fileBytes();
     EXPECT_EQ(after[goldOffset], 0x11) << "the other program's gold, which the player left alone";
     EXPECT_EQ(after[offsetOf(Field::strength, 1)],
               answer == 'y' ? 77 : testing::fixtureSaveState()[offsetOf(Field::strength, 1)]);
@@ -72,26 +69,73 @@ TEST(SaveFromMenu, ExitStatusFollowsTheLastSaveAskedFor) {
   for (const bool fixedBeforeExit : {false, true}) {
     SCOPED_TRACE(fixedBeforeExit);
     EditorHarness h;
-    const auto folder = h.dir.file("saves");
-    std::filesystem::create_directory(folder);
-    h.savePath = (folder / "game.sav").string();
-    writeBytes(h.savePath, testing::fixtureSaveState());
+    const std::string folder = "saves";
+    h.fake.disk.makeFolder(folder);
+    h.savePath = folder + "/game.sav";
+    h.fake.disk.put(h.savePath, testing::fixtureSaveState());
     h.load();
     h.press("2");
     const std::size_t failure = h.mark();
-    h.terminal.onKeyTaken(failure - 1, [&] { std::filesystem::remove_all(folder); });
+    h.terminal.onKeyTaken(failure - 1, [&] { h.fake.disk.remove(folder); });
     h.press("y");  // save over what is at the name: its folder is gone
     h.press("x");
     if (fixedBeforeExit) {
       h.press("2");
-      h.terminal.onKeyTaken(h.mark() - 1, [&] { std::filesystem::create_directory(folder); });
+      h.terminal.onKeyTaken(h.mark() - 1, [&] { h.fake.disk.makeFolder(folder); });
       h.press("y");
       h.press("x");
     }
     h.press("4");
     EXPECT_EQ(h.run(), fixedBeforeExit ? ExitStatus::done : ExitStatus::saveFailed);
     EXPECT_EQ(textAt(h.frame(failure + 1), 15, 15), "Path not found");
-    EXPECT_EQ(std::filesystem::exists(h.savePath), fixedBeforeExit);
+    EXPECT_EQ(h.fake.disk.has(h.savePath), fixedBeforeExit);
+  }
+}
+
+// The files of a system that hands a saved file to the player instead of writing it where it was
+// loaded from (the web page without the right to write it offers a download).
+class HandedOutFiles final : public FileSystem {
+ public:
+  explicit HandedOutFiles(FileSystem& files) : files_(files) {}
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    return files_.open(name, creation);
+  }
+  bool missing(std::string_view name) override { return files_.missing(name); }
+  std::string deliveryNote(std::string_view name) override {
+    return "Handed out as " + std::string(name) + ".";
+  }
+
+ private:
+  FileSystem& files_;
+};
+
+// The save's outcome says where the file went, and the confirmation shows it under its line, after
+// a save and after a save over a file changed on disk.
+TEST(SaveFromMenu, TheConfirmationSaysWhereTheFileWent) {
+  for (const bool changedOnDisk : {false, true}) {
+    SCOPED_TRACE(changedOnDisk ? "saved over a changed file" : "saved");
+    testing::FakeSystem fake;
+    const std::string path = "game.sav";
+    fake.disk.put(path, testing::fixtureSaveState());
+    HandedOutFiles files(fake.disk);
+    System system{files, fake.folder, fake.host};
+    ScriptedTerminal terminal;
+    Editor editor(system, terminal);
+    terminal.press("1");
+    terminal.typeLine(path);
+    terminal.press("2");
+    if (changedOnDisk) {
+      terminal.onKeyTaken(terminal.keysLeft() - 1,
+                          [&] { fake.disk.put(path, testing::fixtureSaveState()); });
+      terminal.press("y");
+    }
+    const std::size_t confirmation = terminal.keysLeft();
+    terminal.press("x");
+    terminal.press("4");
+    EXPECT_EQ(editor.run(), ExitStatus::done);
+    const ScreenModel& shown = terminal.frames().at(confirmation);
+    EXPECT_EQ(textAt(shown, 15, 15), "Save complete! press  buttons!");
+    EXPECT_EQ(textAt(shown, 16, 15), "Handed out as " + path + ".");
   }
 }
 

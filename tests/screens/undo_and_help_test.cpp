@@ -1,14 +1,13 @@
 // Undo on the character sheet, and the help screen on F1.
 #include <gtest/gtest.h>
 
-#include "party/save_state_layout.h"
+#include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
 
 namespace questmoor {
 namespace {
 
 using testing::EditorHarness;
-using testing::readBytes;
 using testing::textAt;
 
 const std::string glyph{cursorGlyph};  // as the screens print it
@@ -60,8 +59,7 @@ TEST(Undo, LastsThroughLeavingTheSheetAndASave) {
   h.press("x");
   h.press("4");
   EXPECT_EQ(h.run(), ExitStatus::done);
-  EXPECT_EQ(readBytes(h.savePath), testing::fixtureSaveState())
-      << "the undo after the save was saved too";
+  EXPECT_EQ(h.fileBytes(), testing::fixtureSaveState()) << "the undo after the save was saved too";
 }
 
 // The gold is shared: a change of it on this sheet is undone only while the gold still holds it.

@@ -34,16 +34,6 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-WorkingDirectory::WorkingDirectory(const std::filesystem::path& folder)
-    : previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(folder);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-}
-
 ScratchDisk::ScratchDisk(const std::filesystem::path& mountPoint,
                          [[maybe_unused]] const std::string& size)
     : mountPoint_(mountPoint) {

@@ -23,19 +23,6 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Works in a folder for as long as it lives, and goes back to the one before however the test
-// ends (a failed assertion, an exception).
-class WorkingDirectory {
- public:
-  explicit WorkingDirectory(const std::filesystem::path& folder);
-  ~WorkingDirectory();
-  WorkingDirectory(const WorkingDirectory&) = delete;
-  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
-
 // A small tmpfs mounted on a folder for as long as it lives (root on Linux only); unmounted
 // however the test ends.
 class ScratchDisk {

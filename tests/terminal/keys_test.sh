@@ -78,6 +78,89 @@ case_mouse_report_cut_after_its_introducer() {
   split_report $'\e[M' 0.1 ' 4!' "ESC [ M, then its three bytes 100 ms later"
 }
 
+case_mouse_report_split_after_its_esc() {
+  split_report $'\e' 0.1 '[<0;42;4M' "ESC, then [<0;42;4M 100 ms later"
+}
+
+# --- a report's wait ends a second after its introducer; an Enter in a string means it was typed -
+# name_bytes: slot 1's name as the file holds it.
+name_bytes() { xxd -s 10076 -l 8 -p game.sav; }
+paul=340b1f163f3f3f3f
+
+# at_name_prompt: slot 1's sheet, its name being asked.
+at_name_prompt() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3 Enter
+  wait_for "Item Slot 8"
+  keys Up Enter
+  wait_for "New name"
+}
+
+# saved_as_paul WHAT: the sheet shows Paul; saved, the file holds it and Exit gives 0.
+saved_as_paul() {
+  check "$1: the sheet shows Paul" wait_for "Name > > > >:Paul"
+  keys Escape Escape
+  wait_for "4 Exit"
+  keys 2
+  wait_for "Save complete! press  buttons!"
+  check "$1: saved, the file holds Paul (got $(name_bytes))" test "$(name_bytes)" = "$paul"
+  keys x 4
+  check "$1: Exit gives 0" wait_for "EXIT=0"
+}
+
+# A slow link delivers Esc and the keys typed after it in one read, so they look like ESC P ...
+case_escape_and_a_name_in_one_read() {
+  at_name_prompt
+  send_bytes $'\ePaul\r'
+  saved_as_paul "Esc, Paul and Enter in one read"
+}
+
+# After ESC ] nothing more comes from a terminal: keys typed 0.55 s apart after its second count.
+case_keys_typed_after_a_string_introducer() {
+  at_name_prompt
+  local pid before
+  pid=$(editor_pid)
+  before=$(bytes_read "$pid")
+  send_bytes $'\e]'
+  # The barrier: the editor has read the introducer, so its second runs from now.
+  wait_until 5 taken_since "$pid" "$before" 2
+  local key
+  for key in x P a u l Enter; do
+    sleep 0.55  # the typist's pace: the fault itself, not a wait for a result
+    keys "$key"
+  done
+  saved_as_paul "ESC ], then x (within its second) and Paul and Enter 0.55 s apart"
+}
+
+# --- mouse and focus reporting, left on by another program, are switched off ---------------------
+mouse_flag() { tm display-message -p -t ed '#{mouse_any_flag}'; }
+mouse_flag_is() { [[ $(mouse_flag) == "$1" ]]; }
+
+case_mouse_reporting_switched_off_at_start() {
+  make_fixture game.sav
+  mkfifo go
+  # The pane's shell switches mouse tracking (SGR form) and focus reports on, as a program that
+  # was killed leaves them, and starts the editor once told.
+  cat >left_on.sh <<EOF
+printf '\033[?1000h\033[?1002h\033[?1006h\033[?1004h'
+read -r _ <go
+exec '$binary' game.sav
+EOF
+  start_in_pane 80 25 tmux-256color "bash left_on.sh"
+  check "before the editor, the pane reports the mouse" wait_until 5 mouse_flag_is 1
+  echo >go
+  wait_for "4 Exit"
+  check "once the editor runs, it reports no mouse (flag $(mouse_flag))" mouse_flag_is 0
+  edit_strength
+  send_bytes $'\e[<0;42;4M'
+  keys 3
+  check "a click sent then is no key: the 3 after it opens the member list" wait_for " 12"
+  check "the run goes on and nothing was saved" \
+    bash -c '! grep -qF "EXIT=" <<<"$0" && test "$1" = 5a' "$(screen_text)" "$(strength_byte)"
+}
+
 # --- a title string of 4200 4s, past every buffer ------------------------------------------------
 long_title=$'\e]0;'$(head -c 4200 /dev/zero | tr '\0' 4)$'\a'
 

@@ -279,6 +279,20 @@ case_too_small_wraps_at_40x10() {
   check "the 1 typed while too small was dropped: the 4 after it is Exit" wait_for "EXIT=0"
 }
 
+# COLUMNS and LINES left in the environment from another window: the size the terminal reports
+# wins, and a resize is still followed.
+case_window_size_over_columns_and_lines() {
+  start_in_pane 80 25 tmux-256color "COLUMNS=40 LINES=10 '$binary'"
+  check "COLUMNS=40 LINES=10 in an 80x25 window: the menu is shown" wait_for "4 Exit"
+  check "and no size message" bash -c '! grep -qF "Please make the terminal" <<<"$0"' "$(screen_text)"
+  tm resize-window -t ed -x 80 -y 23
+  check "a resize is followed: at 80x23 the message names that size" wait_for "it is 80x23 now."
+  tm resize-window -t ed -x 80 -y 25
+  check "and the menu comes back at 80x25" wait_for "4 Exit"
+  keys 4
+  check "Exit gives 0" wait_for "EXIT=0"
+}
+
 # LANG names a UTF-8 locale that is not installed: the characters are C.UTF-8's, and the cursor
 # is the sun glyph, not the plain mark.
 case_missing_utf8_locale_falls_back_to_c_utf8() {

@@ -85,6 +85,41 @@ case_disk_that_keeps_no_write() {
   check "after the failed save the edit is still on the sheet" grep -qF "Strength    : 77" out.txt
 }
 
+# A file system that stores the file when it is closed and fails there (a quota, a share gone),
+# after the write, the sync and the read-back all went through: the save failed, and says so.
+case_close_that_fails() {
+  mount_faulty store-at-close
+  cp source/game.sav original.sav
+  editor_arguments=disk/game.sav
+  start_editor
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 7 7 Enter Escape Escape 2
+  wait_for "Disk full"
+  check "the reason is on the screen, and the edits are kept" \
+    grep -qF "The save did not finish. Your changes are kept; press a key." <<<"$(screen_text)"
+  check "never Save complete" bash -c '! grep -qF "Save complete" <<<"$0"' "$(screen_text)"
+  check "the file keeps its old bytes" cmp disk/game.sav original.sav
+  # The share is back: the next save is tried afresh and goes through.
+  touch source/.healed
+  keys x 2
+  wait_for "Save complete! press  buttons!"
+  check "then the file holds the edit" test "$(xxd -s 9988 -l 1 -p disk/game.sav)" = 4d
+  keys x 4
+  check "Exit after the good save ends with 0" wait_for "EXIT=0"
+  # The same failure and then Exit: the status says the save did not happen.
+  rm source/.healed
+  editor_arguments=disk/game.sav
+  start_editor
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 5 Enter Escape Escape 2
+  wait_for "Disk full"
+  keys x 4
+  check "Exit after the failed save ends with 74" wait_for "EXIT=74"
+  check "the file still holds the last good save" test "$(xxd -s 9988 -l 1 -p disk/game.sav)" = 4d
+}
+
 # The file's cached pages are gone when the read-back starts: the save is held right after its
 # last page drop, and the kernel asked how much of the file it caches.
 case_pages_dropped_before_the_read_back() {

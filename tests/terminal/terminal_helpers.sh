@@ -10,6 +10,19 @@ set -euo pipefail
 # The folder of the test scripts, found before a case moves to its scratch folder.
 script_dir=$(cd "$(dirname "$0")" && pwd)
 
+# with_own_tmp SCRIPT ARGUMENTS...: the script again, in a mount namespace whose /tmp is the
+# machine's with every write kept apart (an overlay on a tmpfs of its own), so that a command that
+# names /tmp/try.sav runs as written and leaves the machine's /tmp as it was; QUESTMOOR_OWN_TMP
+# says so inside. Where no such namespace can be made it returns, and the script goes on as it is.
+with_own_tmp() {
+  [[ -n ${QUESTMOOR_OWN_TMP:-} ]] && return 0
+  local mounts='mount -t tmpfs tmpfs /dev/shm && mkdir /dev/shm/upper /dev/shm/work &&
+    mount -t overlay overlay -o lowerdir=/tmp,upperdir=/dev/shm/upper,workdir=/dev/shm/work /tmp'
+  unshare -rm bash -c "$mounts" 2>/dev/null || return 0
+  export QUESTMOOR_OWN_TMP=1
+  exec unshare -rm bash -c "$mounts"' && exec bash "$0" "$@"' "$@"
+}
+
 # helpers_init BINARY: the binary to drive, and a scratch folder removed at exit (with the tmux
 # servers started in it, and a scratch disk mounted in it, whatever way the script ends).
 helpers_init() {

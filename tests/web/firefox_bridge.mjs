@@ -5,7 +5,7 @@ import { createRequire } from "node:module";
 import { createInterface } from "node:readline";
 
 // puppeteer-core as npm installed it from tests/web/package-lock.json (scripts/test --web puts it
-// in build/node/node_modules).
+// in tests/web/node_modules).
 const modules = process.env.QUESTMOOR_NODE_MODULES;
 const puppeteer = createRequire(`${modules}/`)("puppeteer-core");
 

@@ -561,7 +561,7 @@ class FirefoxPage(Page):
 
     def __init__(self, work, width=1280, height=800, touch=False):
         super().__init__(work, width, height, touch)
-        modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(repository / "build" / "node" / "node_modules"))
+        modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(here / "node_modules"))
         (work / "firefox-profile").mkdir(exist_ok=True)
         self.bridge = subprocess.Popen(
             ["node", str(here / "firefox_bridge.mjs"), str(width), str(height), "1" if touch else "0",

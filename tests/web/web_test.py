@@ -4,12 +4,17 @@ same screens and the same bytes, by download and (in Chromium) in place; the pag
 does nothing while it waits; the on-screen keys on a phone-sized touch screen."""
 import os
 import pathlib
+import shutil
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from page_harness import (Failed, demo_save, engine, linux_run, only, open_page, palette,  # noqa: E402
-                          repeat, run_cases, screens_agree)
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+from page_harness import (Failed, demo_save, engine, key_bytes, linux_run, only, open_page,  # noqa: E402
+                          palette, repeat, run_cases, screens_agree)
 
 load = ["1", "demo.sav", "Enter"]
 
@@ -564,6 +569,463 @@ def case_screenshots(checks, work, server, page_name, binary):
                          box[0] >= 0 and box[1] <= width and box[3] <= height, str(box))
         finally:
             page.close()
+
+# ---- Typing as people type, the browser's own keys, the bell, and the page for every player.
+
+def prompt_row(page, prompt):
+    """The row that holds a prompt, as shown (trailing blanks dropped), or None."""
+    return next((row.strip() for row in page.rows() if row.strip().startswith(prompt)), None)
+
+
+def device_delete(page):
+    """The delete key of a phone's own keyboard: no key code (229), only the editing command."""
+    page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified", windowsVirtualKeyCode=229,
+             commands=["deleteBackward"])
+    page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Unidentified", windowsVirtualKeyCode=229)
+    page.wait_idle()
+
+
+def on_clipboard(page, text):
+    page.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    result = page.js_async("await navigator.clipboard.writeText(arguments[0]); return 'ok';", text)
+    if result != "ok":
+        raise Failed(f"the clipboard took nothing: {result}")
+
+
+def with_modifier(page, modifier, key):
+    ActionChains(page.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
+    page.wait_idle()
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_typing_as_people_type(checks, work, server, page_name, binary):
+    with open_page(work, 360, 740, touch=True) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.tap("#keys button[data-key='1']")
+        page.wait_idle()
+        checks.check("the device keyboard is asked for at the prompt",
+                     page.js("return document.activeElement.id") == "answer")
+        # A composing keyboard: the word comes again whole at each letter, one letter changed by
+        # its suggestions, then committed; the extension typed without composing.
+        for word in ["d", "de", "dem", "demi", "demo"]:
+            page.cdp("Input.imeSetComposition", text=word, selectionStart=len(word), selectionEnd=len(word))
+        page.cdp("Input.insertText", text="demo")
+        page.wait_idle()
+        checks.check("a composed word is typed once, as committed", prompt_row(page, "Load what file?") ==
+                     "Load what file? demo", str(prompt_row(page, "Load what file?")))
+        page.cdp("Input.insertText", text=".sax")
+        page.wait_idle()
+        device_delete(page)
+        checks.check("the device keyboard's delete, on an empty field, is a Backspace",
+                     prompt_row(page, "Load what file?") == "Load what file? demo.sa" and
+                     page.js("return document.getElementById('answer').value") == "",
+                     str(prompt_row(page, "Load what file?")))
+        on_clipboard(page, "v\nsecond line")
+        with_modifier(page, Keys.CONTROL, "v")
+        checks.check("a paste types its first line into the answer",
+                     prompt_row(page, "Load what file?") == "Load what file? demo.sav",
+                     str(prompt_row(page, "Load what file?")))
+        page.tap("#keys button[data-key='Enter']")
+        page.wait_idle()
+        screen, _, _ = linux_run(binary, work, load)
+        same_screen(checks, "the file named so loaded", page, screen)
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys("1")
+        asked = page.text()
+        page.js("history.pushState({}, ''); window.questmoorPrevented = [];")
+        for key in [Keys.F6, Keys.F11, Keys.F12]:
+            page.keys(key)
+        for key in ["d", "1", Keys.ARROW_LEFT, Keys.ARROW_RIGHT, Keys.HOME]:
+            with_modifier(page, Keys.ALT, key)
+        prevented = page.js("return window.questmoorPrevented")
+        kept = [key for key, done in prevented if done and key != "Alt"]
+        checks.check("F6, F11, F12 and Alt with d, 1, Left, Right, Home reach the browser", not kept and
+                     len(prevented) >= 8, str(prevented))
+        checks.check("and none of them typed or moved anything on the screen", page.text() == asked,
+                     str(prompt_row(page, "Load what file?")))
+        checks.check("the page is still there", page.js("return typeof questmoorPage") == "object")
+        # Ctrl-V with the focus on the screen (a keyboard, no answer field) types too.
+        on_clipboard(page, "demo.sav")
+        with_modifier(page, Keys.CONTROL, "v")
+        checks.check("Ctrl-V types the clipboard into the answer",
+                     prompt_row(page, "Load what file?") == "Load what file? demo.sav",
+                     str(prompt_row(page, "Load what file?")))
+        page.keys("Enter")
+        screen, _, _ = linux_run(binary, work, load)
+        same_screen(checks, "the pasted name loaded", page, screen)
+        # Where no answer is asked a paste types nothing: the menu stays as it is.
+        menu = page.text()
+        with_modifier(page, Keys.CONTROL, "v")
+        checks.check("a paste at the menu presses nothing", page.text() == menu)
+
+
+# Counts the audio contexts the page makes, from before its first script, and listens to what
+# reaches each one's output: every block of samples sent to the speakers also goes through a
+# processor that keeps the loudest sample and whether it came while the context ran.
+audio_tap = """
+    window.questmoorHeard = {contexts: 0, peak: 0, states: []};
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...options) {
+        super(...options);
+        window.questmoorHeard.contexts++;
+        this.questmoorTap = this.createScriptProcessor(1024, 1, 1);
+        this.questmoorTap.onaudioprocess = (e) => {
+          for (const s of e.inputBuffer.getChannelData(0)) window.questmoorHeard.peak = Math.max(window.questmoorHeard.peak, Math.abs(s));
+        };
+        this.questmoorTap.connect(this.destination);  // a processor runs only when connected; it sends silence
+        this.addEventListener('statechange', () => window.questmoorHeard.states.push(this.state));
+      }
+    };
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      const result = connect.call(this, target, ...rest);
+      if (target instanceof AudioDestinationNode && this.context.questmoorTap && this !== this.context.questmoorTap)
+        connect.call(this, this.context.questmoorTap);
+      return result;
+    };
+"""
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
+    with open_page(work) as page:
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", source=audio_tap)
+        page.open(server.url(page_name))
+        time.sleep(0.5)
+        checks.check("no sound is made ready before the first key",
+                     page.js("return window.questmoorHeard.contexts") == 0)
+        # Every painted frame from here on: whether the screen showed the bell's flash in it.
+        page.js("""window.questmoorFrames = []; const screen = document.getElementById('screen');
+                   const look = () => { questmoorFrames.push(screen.classList.contains('bell') &&
+                                                          getComputedStyle(screen).filter.includes('invert'));
+                                        if (questmoorFrames.length < 2000) requestAnimationFrame(look); };
+                   requestAnimationFrame(look);""")
+        page.keys("2")  # Save with nothing loaded: refused with the bell
+        page.wait_until("window.questmoorHeard.peak > 0.01 && window.questmoorHeard.states.at(-1) === 'suspended'")
+        heard = page.js("return window.questmoorHeard")
+        frames = page.js("return window.questmoorFrames")
+        flashed = sum(1 for seen in frames if seen)
+        checks.check("the bell's flash was painted", flashed >= 1, f"{flashed} of {len(frames)} frames")
+        print(f"     the flash was in {flashed} of {len(frames)} painted frames")
+        checks.check("the first key made the sound ready", heard["contexts"] == 1, str(heard))
+        checks.check("the bell's tone reached the output", heard["peak"] > 0.01, str(heard))
+        checks.check("and the sound rests again after it (no work while the editor waits)",
+                     "running" in heard["states"] and heard["states"][-1] == "suspended", str(heard))
+        checks.check("the flash is over", page.wait_until(
+            "!getComputedStyle(document.getElementById('screen')).filter.includes('invert')"))
+        screen, _, _ = linux_run(binary, work, ["2"])
+        same_screen(checks, "the menu after the refused choice", page, screen)
+
+
+# What the live region says, each time it changes, from before the first key.
+said_log = """
+    window.questmoorSaid = [];
+    new MutationObserver(() => questmoorSaid.push(document.getElementById('said').textContent))
+      .observe(document.getElementById('said'), {childList: true, characterData: true, subtree: true});
+"""
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_screen_reader_hears_the_screen(checks, work, server, page_name, binary):
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        said = page.js("const s = document.getElementById('said'); return s && [s.getAttribute('aria-live'), s.textContent]")
+        checks.check("a polite live region says the menu", said and said[0] == "polite" and
+                     "Questmoor Savestate Editor" in said[1] and "1 Load" in said[1], str(said))
+        if not said:
+            raise Failed("the page has no live region")
+        page.js(said_log)
+        given_in_place(page, "demo.sav", demo_save.read_bytes())
+        page.keys("1")
+        checks.check("the listing and its prompt are said",
+                     "Load what file?" in page.js("return questmoorSaid.at(-1)") and
+                     "demo    .sav" in page.js("return questmoorSaid.at(-1)"), str(page.js("return questmoorSaid")))
+        page.keys("demo.sav")
+        typed = page.js("return questmoorSaid.length")
+        checks.check("the typing of an answer is not said again letter by letter", typed == 1,
+                     str(page.js("return questmoorSaid")))
+        page.keys("Enter", "3")
+        before = page.js("return questmoorSaid.length")
+        page.keys("Down", "Down", "Up")
+        checks.check("the cursor's moves are not said", page.js("return questmoorSaid.length") == before,
+                     str(page.js("return questmoorSaid.slice(arguments[0])", before)))
+        page.keys("Enter", "Down", "Enter")
+        checks.check("a field's prompt is said", "Limit = 255 ?" in page.js("return questmoorSaid.at(-1)"),
+                     str(page.js("return questmoorSaid.slice(arguments[0])", before)))
+        page.keys("99", "Enter")
+        checks.check("the changed field is said", "99" in page.js("return questmoorSaid.at(-1)"),
+                     str(page.js("return questmoorSaid.at(-1)")))
+        page.keys("Esc", "Esc")
+        rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
+        page.keys("2")
+        checks.check("the changed-file question is said",
+                     "The file has changed on disk since it was loaded." in page.js("return questmoorSaid.at(-1)"),
+                     str(page.js("return questmoorSaid.at(-1)")))
+        page.keys("Y")
+        checks.check("Save complete is said", "Save complete! press  buttons!" in page.js("return questmoorSaid.at(-1)"),
+                     str(page.js("return questmoorSaid.at(-1)")))
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.js(said_log)
+        page.give_file(demo_save)
+        page.keys("1", "nothere.sav", "Enter")
+        checks.check("File not found is said", "File not found" in page.js("return questmoorSaid.at(-1)"),
+                     str(page.js("return questmoorSaid")))
+
+
+axe_source = pathlib.Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+
+
+def axe_violations(page):
+    """What axe-core finds on the page as it is: each rule broken, with the first elements."""
+    if not page.js("return typeof axe !== 'undefined'"):
+        page.js(axe_source.read_text(encoding="utf-8"))
+    found = page.js_async("const r = await axe.run(document);"
+                          "return [r.violations.map((v) => v.id + ': ' + v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')),"
+                          " r.incomplete.map((v) => v.id + ' (' + v.nodes.length + ')')];")
+    if isinstance(found, str):
+        raise Failed(f"axe-core did not run: {found}")
+    return found
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_every_screen_for_everyone(checks, work, server, page_name, binary):
+    incomplete = set()
+
+    def no_violation(page, name):
+        violations, unsure = axe_violations(page)
+        incomplete.update(unsure)
+        checks.check(f"axe-core finds nothing on {name}", not violations, "\n  ".join(violations))
+
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        checks.check("the page has one level-one heading", page.js("return document.querySelectorAll('h1').length") == 1)
+        checks.check("the screen has a role", page.js("return document.getElementById('screen').getAttribute('role')")
+                     == "application")
+        no_violation(page, "the menu")
+        # Every Tab stop, from the screen round to it again: each one is seen where it is.
+        page.js("document.getElementById('screen').focus()")
+        stops = []
+        for _ in range(20):
+            ActionChains(page.driver).send_keys(Keys.TAB).perform()
+            stop = page.js("""const e = document.activeElement; const r = e.getBoundingClientRect();
+                              const s = getComputedStyle(e);
+                              return [e.id || e.dataset.key || e.tagName, r.width, r.height, Number(s.opacity),
+                                      s.visibility, r.right > 0 && r.bottom > 0 && r.left < innerWidth && r.top < innerHeight];""")
+            stops.append(stop)
+            if stop[0] == "screen":
+                break
+        hidden = [stop for stop in stops if stop[1] < 8 or stop[2] < 8 or stop[3] == 0 or stop[4] != "visible" or not stop[5]]
+        checks.check("no Tab stop is unseen", not hidden and stops[-1][0] == "screen",
+                     f"unseen: {hidden}; stops: {[stop[0] for stop in stops]}")
+        outline = page.js("const s = getComputedStyle(document.getElementById('screen'));"
+                          "return [document.activeElement.id, s.outlineStyle, parseFloat(s.outlineWidth), s.outlineColor];")
+        checks.check("the screen with the focus shows an outline", outline[0] == "screen" and outline[1] != "none"
+                     and outline[2] >= 1 and outline[3] != palette[0], str(outline))
+        given_in_place(page, "demo.sav", demo_save.read_bytes())
+        page.keys("1")
+        no_violation(page, "the listing and its prompt")
+        page.keys("demo.sav", "Enter")
+        for name, keys in edit_steps[1:]:
+            page.keys(*keys)
+            no_violation(page, name)
+        rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
+        page.keys("2")
+        no_violation(page, "the changed-file question")
+        page.keys("Y")
+        no_violation(page, "the save's confirmation")
+        page.keys("x", "F1")
+        no_violation(page, "the menu's help")
+        page.keys("Esc", "4")
+        no_violation(page, "the goodbye and Start again")
+    with open_page(work, 360, 740, touch=True) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys("1", "demo.sav", "Enter", "3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2")
+        no_violation(page, "a phone's screen after a save by download, with its note")
+        page.keys("x", "1", "x", "1")
+        page.keys("nothere.sav", "Enter")
+        no_violation(page, "File not found")
+    print(f"     axe-core left for a person to judge: {sorted(incomplete)}")
+
+
+def physical_text(page):
+    """The screen's font size in device pixels, its left and right edges, and how far the page
+    scrolls to the right."""
+    return page.js("const s = document.getElementById('screen'); const r = s.getBoundingClientRect();"
+                   "return [parseFloat(s.style.fontSize) * devicePixelRatio, r.left + scrollX, r.right + scrollX,"
+                   " document.documentElement.scrollWidth, innerWidth];")
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_zoom_enlarges_the_text(checks, work, server, page_name, binary):
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys(*load, "3", "Enter")
+        sizes = {}
+        # Browser zoom as the page sees it: the window keeps its device pixels, its CSS pixels
+        # shrink by the zoom and the pixel ratio grows by it.
+        for zoom in [1, 2, 4, 1]:
+            page.cdp("Emulation.setDeviceMetricsOverride", width=int(1280 / zoom), height=int(800 / zoom),
+                     deviceScaleFactor=zoom, mobile=False)
+            page.wait_until(f"devicePixelRatio === {zoom} && innerWidth === {int(1280 / zoom)}")
+            time.sleep(0.3)
+            page.wait_idle()
+            size, left, right, scroll_width, width = physical_text(page)
+            sizes.setdefault(zoom, []).append(size)
+            checks.check(f"at {zoom * 100} % every column can be seen: none left of the page, the page scrolls to the last",
+                         left >= 0 and right <= max(scroll_width, width) + 0.5, str([left, right, scroll_width, width]))
+        print(f"     the text in device pixels at 100, 200, 400, 100 %: {sizes}")
+        checks.check("zoom makes the text larger", sizes[1][0] < sizes[2][0] < sizes[4][0], str(sizes))
+        checks.check("and back at 100 % it is as it was", abs(sizes[1][0] - sizes[1][1]) < 0.3, str(sizes))
+        # A screen of twice the density (the window keeps its CSS pixels): no zoom, the screen fits.
+        page.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=2, mobile=False)
+        page.wait_until("devicePixelRatio === 2")
+        time.sleep(0.3)
+        page.wait_idle()
+        size, left, right, scroll_width, width = physical_text(page)
+        checks.check("on a screen of twice the density the screen still fits the window", right <= width + 0.5
+                     and abs(size - 2 * sizes[1][0]) < 1, str([size, right, width]))
+        screen, _, _ = linux_run(binary, work, load + ["3", "Enter"])
+        same_screen(checks, "the sheet after the zooms", page, screen)
+
+
+def linux_in_folder(binary, folder, words):
+    """The Linux program on piped keys in a folder the case made."""
+    data = b"".join(key_bytes.get(word, word.encode()) for word in words)
+    run = subprocess.run([binary], input=data, cwd=folder, capture_output=True, timeout=30)
+    return run.stdout.decode()
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_a_chosen_folder_as_the_terminal_lists_it(checks, work, server, page_name, binary):
+    folder = work / "chosen"
+    (folder / "sub" / "deeper").mkdir(parents=True)
+    shutil.copyfile(demo_save, folder / "top.sav")
+    shutil.copyfile(demo_save, folder / "sub" / "x.sav")
+    edit = ["3", "Enter", "Down", "Enter", "61", "Enter", "Esc", "Esc", "2"]
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        made = page.js_async("""
+            const root = await navigator.storage.getDirectory();
+            const chosen = await root.getDirectoryHandle('chosen', {create: true});
+            const sub = await chosen.getDirectoryHandle('sub', {create: true});
+            await sub.getDirectoryHandle('deeper', {create: true});
+            for (const [inside, name] of [[chosen, 'top.sav'], [sub, 'x.sav']]) {
+              const writer = await (await inside.getFileHandle(name, {create: true})).createWritable();
+              await writer.write(new Uint8Array(arguments[0]));
+              await writer.close();
+            }
+            await questmoorPage.giveFolder(chosen);
+            document.getElementById('screen').focus();
+            return 'ok';""", list(demo_save.read_bytes()))
+        checks.check("the page took the chosen folder", made == "ok", str(made))
+        page.keys("1")
+        linux = linux_in_folder(binary, folder, ["1"])
+        cell = "sub     .   <DIR>"
+        checks.check("its subfolder is listed as <DIR>, as the terminal lists it",
+                     cell in linux and any(cell in row for row in page.rows()), page.text())
+        page.keys("sub/x.sav", "Enter", *edit)
+        linux_in_folder(binary, folder, ["1", "sub/x.sav", "Enter"] + edit + ["x", "4"])
+        checks.check("the file in the subfolder, named by its path, is loaded and saved in place",
+                     "Save complete!" in page.text(), page.text())
+        saved = page.js_async("""
+            const root = await navigator.storage.getDirectory();
+            const sub = await (await root.getDirectoryHandle('chosen')).getDirectoryHandle('sub');
+            return [...new Uint8Array(await (await (await sub.getFileHandle('x.sav')).getFile()).arrayBuffer())];""")
+        checks.check("its bytes are the Linux program's for the same keys", bytes(saved) == (folder / "sub" / "x.sav").read_bytes())
+        checks.check("and the file of that name at the top is untouched",
+                     in_place_bytes_at(page, ["chosen"], "top.sav") == demo_save.read_bytes())
+        for name in [".", "sub", "sub/deeper", "./sub/"]:
+            page.keys("x", "4")
+            page.driver.find_element("id", "again").click()
+            page.wait_idle()
+            page.keys("1", name, "Enter")
+            linux = linux_in_folder(binary, folder, ["1", name, "Enter"])
+            checks.check(f"\"{name}\" is a folder: Path/File access error, as in the terminal",
+                         "Path/File access error" in page.text() and "Path/File access error" in linux, page.text())
+
+
+def in_place_bytes_at(page, folders, name):
+    result = page.js_async("""
+        let inside = await navigator.storage.getDirectory();
+        for (const folder of arguments[0]) inside = await inside.getDirectoryHandle(folder);
+        return [...new Uint8Array(await (await (await inside.getFileHandle(arguments[1])).getFile()).arrayBuffer())];""",
+                           folders, name)
+    if isinstance(result, str):
+        raise Failed(result)
+    return bytes(result)
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_a_name_by_the_stand_in_shown(checks, work, server, page_name, binary):
+    marked = "\u202eevil.sav"
+    folder = work / "marked"
+    folder.mkdir()
+    shutil.copyfile(demo_save, folder / marked)
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        given_in_place(page, marked, demo_save.read_bytes())
+        page.keys("1")
+        cell = "?evil   .sav"
+        linux = linux_in_folder(binary, folder, ["1"])
+        checks.check("the name with a right-to-left mark is listed with its stand-in, as in the terminal",
+                     cell in linux and any(cell in row for row in page.rows()), page.text())
+        keys = ["3", "Enter", "Down", "Enter", "55", "Enter", "Esc", "Esc", "2"]
+        page.keys("?evil.sav", "Enter", *keys)
+        checks.check("the name typed as it is shown loads the file, and it saves", "Save complete!" in page.text(),
+                     page.text())
+        _, linux_bytes, _ = linux_run(binary, work, load + keys + ["x", "4"])
+        checks.check("the file saved holds the Linux program's bytes for the same edit",
+                     in_place_bytes(page, marked) == linux_bytes)
+
+
+# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+@only("chromium")
+def case_security_policy_needs_no_eval(checks, work, server, page_name, binary):
+    with open_page(work) as page:
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", source="""
+            window.questmoorRefused = [];
+            document.addEventListener('securitypolicyviolation',
+              (e) => questmoorRefused.push(e.violatedDirective + ' ' + e.blockedURI));""")
+        page.open(server.url(page_name))
+        policy = page.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+        checks.check("the policy allows no eval", "'unsafe-eval'" not in policy, policy)
+        # A script of the page's own (inline scripts are allowed) that tries eval, from a task of
+        # the page (what the driver runs itself is exempt from the policy).
+        page.js("const s = document.createElement('script');"
+                "s.textContent = \"setTimeout(() => { try { eval('1'); window.questmoorEval = 'ran'; }"
+                " catch (e) { window.questmoorEval = e.name; } });\";"
+                "document.body.append(s);")
+        page.wait_until("window.questmoorEval !== undefined")
+        checks.check("eval is refused in the page", page.js("return window.questmoorEval") == "EvalError",
+                     str(page.js("return window.questmoorEval")))
+        page.js("window.questmoorRefused = [];")
+        page.give_file(demo_save)
+        keys = load + ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
+        page.keys(*keys)
+        _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
+        checks.check("the page runs under it: the save downloads the Linux program's bytes",
+                     page.download("demo.sav") == linux_bytes)
+        checks.check("and nothing of the page was refused", page.js("return window.questmoorRefused") == [],
+                     str(page.js("return window.questmoorRefused")))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 # tests/web/web_test.py in each engine it applies to is a ctest case of its own, named
 # web.ENGINE.CASE. The Linux program is the one of the test build (QUESTMOOR_LINUX_BINARY, which
 # scripts/test --web builds where it is missing); Firefox's driver is npm's puppeteer-core, which
-# scripts/test --web installs into build/node from tests/web/package-lock.json.
+# scripts/test --web installs into tests/web/node_modules from tests/web/package-lock.json.
 find_program(QUESTMOOR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(web_test ${CMAKE_CURRENT_SOURCE_DIR}/web/web_test.py)
 execute_process(COMMAND ${QUESTMOOR_SYSTEM_PYTHON} ${web_test} --list
@@ -15,7 +15,7 @@ if(NOT DEFINED QUESTMOOR_LINUX_BINARY)
   set(QUESTMOOR_LINUX_BINARY ${CMAKE_SOURCE_DIR}/build/test/questmoor-edit)
 endif()
 if(NOT DEFINED QUESTMOOR_NODE_MODULES)
-  set(QUESTMOOR_NODE_MODULES ${CMAKE_SOURCE_DIR}/build/node/node_modules)
+  set(QUESTMOOR_NODE_MODULES ${CMAKE_CURRENT_SOURCE_DIR}/web/node_modules)
 endif()
 string(REPLACE "\n" ";" cases "${cases}")
 foreach(case IN LISTS cases)

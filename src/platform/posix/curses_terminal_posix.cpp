@@ -14,14 +14,15 @@
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/program_name.h"
 #include "common/utf8.h"
 #include "platform/full_screen_rules.h"
-#include "platform/host.h"
 #include "platform/keyboard_reader.h"
 #include "platform/posix/descriptor_input_posix.h"
+#include "platform/system_calls.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines
@@ -62,6 +63,14 @@ constexpr std::array keyCapabilities{
     KeyCapability{"kf10", KeyName::function},  KeyCapability{"kf11", KeyName::function},
     KeyCapability{"kf12", KeyName::function},
 };
+
+// A program that ended badly (killed, crashed) may have left the terminal reporting mouse clicks
+// and moves (X10, normal, highlight, button and any-event tracking, in the UTF-8, SGR and urxvt
+// forms) and focus changes: switched off as the editor takes the screen, so no such report is
+// sent at all. Bracketed paste is left as it is.
+constexpr std::string_view reportingOff =
+    "\x1B[?9l\x1B[?1000l\x1B[?1001l\x1B[?1002l\x1B[?1003l\x1B[?1004l\x1B[?1005l\x1B[?1006l"
+    "\x1B[?1015l";
 
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -223,6 +232,10 @@ struct CursesTerminal::State {
 };
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+  // The window's size is the one the terminal reports: COLUMNS and LINES, often left stale in
+  // the environment (exported by a shell, inherited from a larger window), must not win over it.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   const char* term = std::getenv("TERM");
   const std::string termName = term ? term : "";
   int status = 0;
@@ -243,6 +256,8 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
     throw UnusableTerminal(std::string(programName) + ": cannot start the terminal TERM='" +
                            termName + "'");
   }
+  std::fwrite(reportingOff.data(), 1, reportingOff.size(), stdout);
+  std::fflush(stdout);
   cbreak();
   noecho();
   nonl();
@@ -302,7 +317,7 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
-  writeStandardError(state_->log.text());
+  native::writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

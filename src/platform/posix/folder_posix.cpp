@@ -7,9 +7,10 @@
 #include <memory>
 
 #include "common/failure.h"
-#include "screens/folder.h"
+#include "platform/errno_messages.h"
+#include "platform/system_calls.h"
 
-namespace questmoor {
+namespace questmoor::native {
 
 std::string currentFolder() {
   std::string path(4096, '\0');
@@ -21,7 +22,8 @@ std::string currentFolder() {
   return path;
 }
 
-std::vector<DirectoryEntry> readDirectory(const std::string& path) {
+std::vector<DirectoryEntry> currentFolderEntries() {
+  const std::string path = ".";
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
   if (!folder) failWithErrno(errno);
   std::vector<DirectoryEntry> entries;
@@ -41,13 +43,13 @@ std::vector<DirectoryEntry> readDirectory(const std::string& path) {
     }
     entries.push_back(std::move(entry));
   }
-  return sortedListing(std::move(entries));
+  return entries;
 }
 
-double freeBytes(const std::string& path) {
+double currentFolderFreeBytes() {
   struct statvfs disk {};
-  if (::statvfs(path.c_str(), &disk) != 0) failWithErrno(errno);
+  if (::statvfs(".", &disk) != 0) failWithErrno(errno);
   return static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize);
 }
 
-}  // namespace questmoor
+}  // namespace questmoor::native

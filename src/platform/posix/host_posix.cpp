@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/host.h"
 #include "platform/posix/curses_terminal_posix.h"
 #include "platform/posix/descriptor_input_posix.h"
 #include "platform/stream_terminal.h"
+#include "platform/system_calls.h"
 
 namespace questmoor {
 namespace {
@@ -25,6 +25,8 @@ bool writeAll(int descriptor, std::string_view text) {
 }
 
 }  // namespace
+
+namespace native {
 
 void prepareProcess() {
   // A launcher or a cron job may start the program with descriptor 0, 1 or 2 closed: the next
@@ -76,4 +78,5 @@ int endBySignal(int signalNumber) {
   return 128 + signalNumber;
 }
 
+}  // namespace native
 }  // namespace questmoor

@@ -1,36 +1,45 @@
 // The folder of the web page: the files the player gave it (picked with Open, dropped on the
-// page, or the files of a folder chosen), and the free space the browser says the page may use.
+// page, or the files of a folder chosen) and a chosen folder's subfolders, and the free space the
+// browser says the page may use.
 #include <emscripten.h>
 
 #include "common/failure.h"
 #include "page_text_web.h"
-#include "screens/folder.h"
+#include "platform/system_calls.h"
 
 // clang-format off
 EM_JS(char*, pageFolderName, (), { return questmoorPage.cText(questmoorPage.folderName()); });
 EM_JS(int, pageFileCount, (), { return questmoorPage.fileNames().length; });
 EM_JS(char*, pageFileName, (int index), { return questmoorPage.cText(questmoorPage.fileNames()[index]); });
+EM_JS(int, pageSubfolderCount, (), { return questmoorPage.folderNames().length; });
+EM_JS(char*, pageSubfolderName, (int index), {
+  return questmoorPage.cText(questmoorPage.folderNames()[index]);
+});
 EM_ASYNC_JS(double, pageFreeBytes, (), { return await questmoorPage.freeBytes(); });
 // clang-format on
 
-namespace questmoor {
+namespace questmoor::native {
 
 std::string currentFolder() {
   return takePageText(pageFolderName());
 }
 
-std::vector<DirectoryEntry> readDirectory(const std::string&) {
+std::vector<DirectoryEntry> currentFolderEntries() {
   // "." stands for the page's own set of files, as it stands for the folder in a terminal: the
   // listing is never empty, and a file given while the prompt waits can still be named.
   std::vector<DirectoryEntry> entries{{".", true}};
   const int count = pageFileCount();
   for (int index = 0; index < count; ++index)
     entries.push_back({takePageText(pageFileName(index)), false});
-  return sortedListing(std::move(entries));
+  // A chosen folder's subfolders, whose files are named by their paths ("sub/x.sav").
+  const int folders = pageSubfolderCount();
+  for (int index = 0; index < folders; ++index)
+    entries.push_back({takePageText(pageSubfolderName(index)), true});
+  return entries;
 }
 
-double freeBytes(const std::string&) {
+double currentFolderFreeBytes() {
   return pageFreeBytes();
 }
 
-}  // namespace questmoor
+}  // namespace questmoor::native

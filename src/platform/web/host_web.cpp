@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "platform/system_calls.h"
 #include "platform/web/page_terminal_web.h"
 
 // clang-format off
@@ -14,6 +14,8 @@ EM_JS(void, pageConsoleWrite, (const char* text, int isError), {
 // clang-format on
 
 namespace questmoor {
+
+namespace native {
 
 void prepareProcess() {
   // A page has no standard descriptors to be closed and no file-size limit to kill it.
@@ -49,4 +51,5 @@ int endBySignal(int signalNumber) {
   return 128 + signalNumber;
 }
 
+}  // namespace native
 }  // namespace questmoor

@@ -17,7 +17,7 @@
 #include "common/program_name.h"
 #include "console/cell_diff.h"
 #include "platform/full_screen_rules.h"
-#include "platform/host.h"
+#include "platform/system_calls.h"
 #include "platform/windows/console_keyboard_windows.h"
 
 namespace questmoor {
@@ -224,7 +224,7 @@ void WindowsConsoleTerminal::finish(const ScreenModel& screen) {
   // The editor's screen goes away with its buffer: the last screen is printed to the console's own.
   state_->restore();
   state_->printLastScreen(screen);
-  writeStandardError(state_->log.text());
+  native::writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

@@ -5,15 +5,10 @@
 #include "common/failure.h"
 #include "common/utf16.h"
 #include "common/windows_errors.h"
-#include "screens/folder.h"
+#include "platform/system_calls.h"
 
-namespace questmoor {
+namespace questmoor::native {
 namespace {
-
-std::wstring wide(const std::string& text) {
-  const std::u16string units = utf16FromUtf8(text);
-  return {units.begin(), units.end()};
-}
 
 std::string narrow(const wchar_t* text) {
   return utf8FromUtf16(reinterpret_cast<const char16_t*>(text));
@@ -34,9 +29,9 @@ std::string currentFolder() {
   }
 }
 
-std::vector<DirectoryEntry> readDirectory(const std::string& path) {
+std::vector<DirectoryEntry> currentFolderEntries() {
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((wide(path) + L"\\*").c_str(), &found);
+  const HANDLE search = FindFirstFileW(L".\\*", &found);
   std::vector<DirectoryEntry> entries;
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -50,14 +45,14 @@ std::vector<DirectoryEntry> readDirectory(const std::string& path) {
     FindClose(search);
     if (error != ERROR_NO_MORE_FILES) failWithWindowsError(error);
   }
-  return sortedListing(std::move(entries));
+  return entries;
 }
 
-double freeBytes(const std::string& path) {
+double currentFolderFreeBytes() {
   ULARGE_INTEGER available{};
-  if (!GetDiskFreeSpaceExW(wide(path).c_str(), &available, nullptr, nullptr))
+  if (!GetDiskFreeSpaceExW(L".", &available, nullptr, nullptr))
     failWithWindowsError(GetLastError());
   return static_cast<double>(available.QuadPart);
 }
 
-}  // namespace questmoor
+}  // namespace questmoor::native

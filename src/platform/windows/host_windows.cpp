@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/utf16.h"
-#include "platform/host.h"
 #include "platform/stream_terminal.h"
+#include "platform/system_calls.h"
 #include "platform/windows/console_keyboard_windows.h"
 #include "platform/windows/console_signals_windows.h"
 #include "platform/windows/console_terminal_windows.h"
@@ -110,6 +110,8 @@ class ConsoleKeys : public KeySource {
 
 }  // namespace
 
+namespace native {
+
 void prepareProcess() {
   // Windows hands out no standard handle number to a file the program opens, and has no file-size
   // signal: nothing to make safe.
@@ -163,4 +165,5 @@ int endBySignal(int signalNumber) {
   return 128 + signalNumber;
 }
 
+}  // namespace native
 }  // namespace questmoor

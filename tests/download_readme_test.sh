@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Every command a download's README shows (its lines indented by four spaces under STARTING IT and
+# TROUBLESHOOTING), run as written, each in a fresh folder of that download's files with a save
+# named game.sav beside them, as a player would: the editor shows its menu (and the demo party for
+# a copy of the demo save) and ends at Exit with 0, a copy of the demo save is left as it was, the
+# manual page is found.
+#   tests/download_readme_test.sh linux-x86_64|linux-arm64 UNPACKED_FOLDER [EMULATOR]
+#   tests/download_readme_test.sh windows UNPACKED_FOLDER     (under wine, through cmd /c)
+#   tests/download_readme_test.sh deb|deb-static FOLDER_WITH_THE_PACKAGES [EMULATOR]
+# The Linux and package commands run in a mount namespace with a /tmp of their own (they name
+# /tmp/try.sav; with_own_tmp); the package's install line is checked with apt's --simulate, and the package is
+# then put in place with dpkg -x under an overlay of /usr, seen only inside the namespace. An
+# arm64 program runs through EMULATOR (qemu-aarch64-static) where the kernel does not run it.
+source "$(dirname "$0")/terminal/terminal_helpers.sh"
+download=${1:?usage: $0 DOWNLOAD FOLDER [EMULATOR]}
+folder=$(realpath "${2:?usage: $0 DOWNLOAD FOLDER [EMULATOR]}")
+emulator=${3:-}
+
+if [[ $download != windows ]]; then
+  with_own_tmp "$0" "$@"
+  if [[ -z ${QUESTMOOR_OWN_TMP:-} ]]; then
+    echo "     no mount namespace here: the README's lines would write the machine's /tmp" >&2
+    exit 77
+  fi
+fi
+
+helpers_init /bin/true
+cd "$work"
+readme=$folder/README.txt
+[[ $download == deb* ]] && readme=$work/README.package
+
+# readme_commands FILE: the commands of a README, one a line.
+readme_commands() {
+  tr -d '\r' <"$1" | awk '/^[A-Z][A-Z ]+$/ { section = $0; next }
+    (section == "STARTING IT" || section == "TROUBLESHOOTING") && /^    [^ ]/ { sub(/^    /, ""); print }'
+}
+
+# fresh_folder: a new folder of the download's files with a save game.sav (a copy of demo.sav), its
+# path with a space in it, as many a Windows user's folder has.
+fresh_folder() {
+  local new
+  new=$(mktemp -d "$work/Saves of player XXXX")
+  cp -a "$folder/." "$new/"
+  cp "$work/demo.sav" "$new/game.sav"
+  printf '%s\n' "$new"
+}
+
+# drive_editor LINE: the editor the pane shows: its menu, the party of a loaded demo save, Exit.
+drive_editor() {
+  local line=$1 seconds=${2:-10}
+  if ! wait_for "4 Exit" "$seconds"; then
+    check "$line: the menu shows" false
+    return 0
+  fi
+  check "$line: the menu shows" true
+  if [[ $line == *try.sav* || $line == *game.sav* ]]; then
+    keys 3
+    wait_for "☼1 " "$seconds" || true
+    check "$line: the member list shows the demo party" grep -qE '☼1 [A-Za-z]' <<<"$(screen_text)"
+    keys Escape
+    wait_for "1 Load" "$seconds" || true
+  fi
+  keys 4
+  check "$line: Exit ends with 0" wait_for "EXIT=0" "$seconds"
+}
+
+# --- Linux ---------------------------------------------------------------------------------------
+
+run_linux_line() {
+  local line=$1 here
+  here=$(fresh_folder)
+  local run=$line
+  # A kernel that cannot run an arm64 program runs it through the emulator.
+  [[ -n $emulator ]] && run=${run//.\/questmoor-edit /$emulator ./questmoor-edit }
+  [[ $run != "$line" ]] && echo "     through the emulator: $run"
+  printf 'cd %q\n%s\n' "$here" "$run" >"$work/line.sh"
+  if [[ $line == man\ * ]]; then
+    check "$line: shows the manual page, its exit statuses too" \
+      bash -c 'cd "$1" && MANPAGER=cat MANWIDTH=80 bash "$0" | grep -qF "EXIT STATUS"' "$work/line.sh" "$here"
+    return
+  fi
+  start_in_pane 80 25 tmux-256color "bash '$work/line.sh'"
+  drive_editor "$line" 30
+}
+
+check_demo_copies() {  # check_demo_copies LINE: a copy of the demo save the line made is unchanged
+  local copied='cp [^ ]*demo\.sav (/tmp/[^ ]+)'
+  if [[ $1 =~ $copied ]]; then
+    check "$1: ${BASH_REMATCH[1]} is still the demo save" cmp "$work/demo.sav" "${BASH_REMATCH[1]}"
+  fi
+}
+
+# --- The Debian package ---------------------------------------------------------------------------
+
+# The package the README names is installed (simulated), then put in place under an overlay of /usr.
+run_install_line() {
+  local line=$1 here
+  here=$(fresh_folder)
+  mkdir -p "$work/shims"
+  # No sudo in the namespace (its root is the test's user); apt only simulates.
+  printf '#!/bin/sh\nexec "$@"\n' >"$work/shims/sudo"
+  printf '#!/bin/sh\ncommand=$1\nshift\nexec /usr/bin/apt "$command" --simulate "$@"\n' >"$work/shims/apt"
+  chmod +x "$work/shims/sudo" "$work/shims/apt"
+  check "$line: apt takes it (simulated)" \
+    bash -c 'cd "$1" && PATH="$2:$PATH" bash -c "$0" >"$3/apt.txt" 2>&1 || { sed "s/^/     | /" "$3/apt.txt"; exit 1; }' \
+    "$line" "$here" "$work/shims" "$work"
+  local deb
+  deb=$(cd "$here" && eval "printf '%s\n' ${line##* }")
+  if [[ ! -f $here/$deb ]]; then
+    check "$line: names one package file of the folder" false
+    return
+  fi
+  dpkg -x "$here/$deb" "$work/package"
+  mkdir -p "$work/upper" "$work/overlay-work"
+  check "the package's files in place under /usr (an overlay)" \
+    mount -t overlay overlay -o "lowerdir=$work/package/usr:/usr" /usr
+}
+
+run_installed_line() {
+  local line=$1 here
+  here=$(fresh_folder)
+  local run=$line
+  [[ -n $emulator ]] && run=${run//questmoor-edit /$emulator /usr/bin/questmoor-edit }
+  [[ $run != "$line" ]] && echo "     through the emulator: $run"
+  printf 'cd %q\n%s\n' "$here" "$run" >"$work/line.sh"
+  if [[ $line == man\ * ]]; then
+    check "$line: shows the manual page, its exit statuses too" \
+      bash -c 'MANPAGER=cat MANWIDTH=80 bash "$0" | grep -qF "EXIT STATUS"' "$work/line.sh"
+    return
+  fi
+  start_in_pane 80 25 tmux-256color "bash '$work/line.sh'"
+  drive_editor "$line" 30
+}
+
+# --- Windows --------------------------------------------------------------------------------------
+
+# The line in a batch file run by cmd, as a player types it in cmd, with %TEMP% a folder with a
+# space in its name (a user name with a space has one).
+run_windows_line() {
+  local line=$1 here
+  here=$(fresh_folder)
+  if [[ $line == attrib* ]]; then
+    chmod a-w "$here/game.sav"  # wine shows a file no one may write as Read-only
+  fi
+  printf '@set "TEMP=%%USERPROFILE%%\\Temp\\Player One"\r\n@mkdir "%%TEMP%%" 2>nul\r\n%s\r\n' "$line" >"$here/readme.bat"
+  printf 'cd %q && wine cmd /c readme.bat\n' "$here" >"$work/line.sh"
+  start_in_pane 80 25 tmux-256color "bash '$work/line.sh'"
+  if [[ $line == attrib* ]]; then
+    check "$line: ends with 0" wait_for "EXIT=0" 60
+    check "$line: the save may be written again" test "$(stat -c %A "$here/game.sav" | cut -c3)" = w
+    return
+  fi
+  drive_editor "$line" 60
+  local copied='copy demo\.sav "%TEMP%\\([^"]+)"'
+  if [[ $line =~ $copied ]]; then
+    local temp
+    temp=$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' | tr -d '\r')" 2>/dev/null)/Temp/Player\ One
+    check "$line: the copy in %TEMP% is still the demo save" cmp "$work/demo.sav" "$temp/${BASH_REMATCH[1]}"
+  fi
+}
+
+# --- The commands ----------------------------------------------------------------------------------
+
+bash "$script_dir/../examples/make_demo.sh" "$work/demo.sav"
+case $download in
+  deb | deb-static)
+    # The README inside the package the folder holds for this download.
+    package=$(ls "$folder"/*.deb | head -1)
+    [[ $download == deb-static ]] && package=$(ls "$folder"/*_arm64.deb)
+    [[ $download == deb ]] && package=$(ls "$folder"/*_amd64.deb)
+    dpkg-deb --fsys-tarfile "$package" | tar -xO ./usr/share/doc/questmoor-edit/README >"$readme"
+    ;;
+  linux-x86_64 | linux-arm64 | windows) ;;
+  *) echo "usage: $0 linux-x86_64|linux-arm64|windows|deb|deb-static FOLDER [EMULATOR]" >&2; exit 2 ;;
+esac
+# Another text's commands on the same files (an older README, say): QUESTMOOR_README=FILE.
+[[ -n ${QUESTMOOR_README:-} ]] && readme=$QUESTMOOR_README
+commands=$(readme_commands "$readme")
+echo "     the commands of $download's README:"
+sed 's/^/       /' <<<"$commands"
+check "the README shows commands to run" test -n "$commands"
+while IFS= read -r line; do
+  [[ -n $line ]] || continue
+  case $download in
+    linux-*) run_linux_line "$line"; check_demo_copies "$line" ;;
+    windows) run_windows_line "$line" ;;
+    deb*)
+      if [[ $line == *"apt install"* ]]; then
+        run_install_line "$line"
+      else
+        run_installed_line "$line"
+        check_demo_copies "$line"
+      fi
+      ;;
+  esac
+done <<<"$commands"
+finish

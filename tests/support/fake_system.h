@@ -1,0 +1,50 @@
+// A whole System in memory for in-process tests: files and a folder in memory (wrapped by a
+// FaultyFileSystem that does nothing wrong until asked), and a host whose standard streams are
+// strings and whose terminal is the test's.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/faulty_file_system.h"
+#include "support/memory_file_system.h"
+#include "system/system.h"
+
+namespace questmoor::testing {
+
+class FakeHost final : public Host {
+ public:
+  void prepareProcess() override {}
+  std::vector<std::string> arguments(int, char**) override { return {"questmoor-edit"}; }
+  // The terminal the test made, once. Throws UnusableTerminal when there is none.
+  std::unique_ptr<Terminal> openTerminal() override;
+  bool writeStandardOutput(std::string_view text) override;
+  void writeStandardError(std::string_view text) override { standardError += text; }
+  bool writeStandardOutputLines(std::string_view text) override {
+    return writeStandardOutput(text);
+  }
+  bool isSystemHelpOption(std::string_view) override { return false; }
+  int endBySignal(int signalNumber) override {
+    endedBySignal = signalNumber;
+    return 128 + signalNumber;
+  }
+
+  std::unique_ptr<Terminal> terminal;
+  std::string standardOutput;
+  std::string standardError;
+  bool outputLost = false;  // standard output a full disk: nothing written reaches it
+  int endedBySignal = 0;
+};
+
+struct FakeSystem {
+  MemoryFileSystem disk;
+  FaultPlan faults;
+  FaultyFileSystem files{disk, faults};
+  MemoryFolder folder{disk};
+  FakeHost host;
+  System system{files, folder, host};
+};
+
+}  // namespace questmoor::testing
