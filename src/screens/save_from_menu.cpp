@@ -1,5 +1,6 @@
 // "2 Save" from the main menu: the check against the file on disk, the save, and its outcome.
 #include <string>
+#include <string_view>
 
 #include "common/failure.h"
 #include "screens/screens.h"
@@ -67,13 +68,23 @@ void saveFromMenu(Editor& editor) {
     outcome = failure.text();
   }
   editor.lastSaveFailed = !saved;
+  if (saved && !deliveryNote.empty()) {
+    // The file went to the user (a download): nothing was written into it and read back, so
+    // the note's lines stand in place of "Save complete!".
+    int row = messageRow;
+    std::string_view lines = deliveryNote;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n');
+      console.moveTo(row++, messageColumn);
+      console.print(lines.substr(0, end));
+      lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+    }
+    console.waitKey();
+    return;
+  }
   console.moveTo(messageRow, messageColumn);
   console.print(outcome);
   if (saved) {
-    if (!deliveryNote.empty()) {
-      console.moveTo(messageRow + 1, messageColumn);
-      console.print(deliveryNote);
-    }
     console.waitKey();
     return;
   }

@@ -102,15 +102,16 @@ class HandedOutFiles final : public FileSystem {
   }
   bool missing(std::string_view name) override { return files_.missing(name); }
   std::string deliveryNote(std::string_view name) override {
-    return "Handed out as " + std::string(name) + ".";
+    return "Handed out as " + std::string(name) + ".\nCheck that it arrived.";
   }
 
  private:
   FileSystem& files_;
 };
 
-// The save's outcome says where the file went, and the confirmation shows it under its line, after
-// a save and after a save over a file changed on disk.
+// The save's outcome says where the file went, and a file handed out is never called saved: the
+// note's lines stand in place of "Save complete!", after a save and after a save over a file
+// changed on disk.
 TEST(SaveFromMenu, TheConfirmationSaysWhereTheFileWent) {
   for (const bool changedOnDisk : {false, true}) {
     SCOPED_TRACE(changedOnDisk ? "saved over a changed file" : "saved");
@@ -134,8 +135,10 @@ TEST(SaveFromMenu, TheConfirmationSaysWhereTheFileWent) {
     terminal.press("4");
     EXPECT_EQ(editor.run(), ExitStatus::done);
     const ScreenModel& shown = terminal.frames().at(confirmation);
-    EXPECT_EQ(textAt(shown, 15, 15), "Save complete! press  buttons!");
-    EXPECT_EQ(textAt(shown, 16, 15), "Handed out as " + path + ".");
+    EXPECT_EQ(textAt(shown, 15, 15), "Handed out as " + path + ".");
+    EXPECT_EQ(textAt(shown, 16, 15), "Check that it arrived.");
+    for (int row = 1; row <= 25; ++row)
+      EXPECT_EQ(textAt(shown, row, 1).find("Save complete"), std::string::npos) << "row " << row;
   }
 }
 
