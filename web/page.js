@@ -398,30 +398,58 @@ const questmoorPage = (() => {
     open.delete(number);
   }
 
-  // ---- Downloads: where the browser cannot write the file, the saved file under its own name.
+  // ---- Downloads: where the browser cannot write the file, the whole edited file is offered as
+  // a download. A page cannot know whether the browser kept it (a refused or cancelled download
+  // says nothing to it), so the editor says it was offered, never that it was saved.
+  //
+  // The name is one every browser keeps as it is: browsers rewrite the characters below (and the
+  // bidirectional and invisible ones), drop leading dots, and cut long names, each its own way;
+  // here each such character becomes "_", and the name is cut to downloadNameBytes of UTF-8
+  // with its extension kept. A name without an extension stays without one.
+  const downloadNameBytes = 120;
+  const rewritten = /[\u0000-\u001f\u007f"*/:<>?\\|~\u200b-\u200f\u202a-\u202e\u2066-\u2069]/gu;
+  function downloadName(name) {
+    let safe = name.replace(rewritten, "_").replace(/^[. ]+/, (lead) => "_".repeat(lead.length))
+      .replace(/[. ]+$/, (tail) => "_".repeat(tail.length));
+    if (safe === "") safe = "_";
+    const bytes = (text) => new TextEncoder().encode(text).length;
+    if (bytes(safe) > downloadNameBytes) {
+      const dot = safe.lastIndexOf(".");
+      const extension = dot > 0 && safe.length - dot <= 10 ? safe.slice(dot) : "";
+      let stem = [...safe.slice(0, safe.length - extension.length)];
+      while (stem.length > 0 && bytes(stem.join("") + extension) > downloadNameBytes) stem.pop();
+      safe = stem.join("") + extension;
+    }
+    return safe;
+  }
   let lastUrl = null;
-  let toldWhere = false;
   function download(name, bytes) {
     const blob = new Blob([bytes], { type: "application/octet-stream" });
     if (lastUrl) URL.revokeObjectURL(lastUrl);
     lastUrl = URL.createObjectURL(blob);
     const link = document.createElement("a");
     link.href = lastUrl;
-    link.download = name;
+    link.download = downloadName(name);
     document.body.append(link);
     link.click();
     link.remove();
-    if (!toldWhere) {
-      toldWhere = true;
-      showNote("This browser cannot write the file you gave it, so each save downloads the whole " +
-               "edited file as " + name + " into your downloads folder (or where the browser asks). " +
-               "Put it where the emulator reads its saves, over the old one.");
-    }
+    showNote("This browser cannot write the file you gave it, so each save offers the whole edited " +
+             "file as a download named " + link.download + ", into your downloads folder (or where the " +
+             "browser asks). The page cannot see whether the browser kept it: check that it is there " +
+             "(where a file of that name is already, the browser may add a number to the new one), " +
+             "then put it where the emulator reads its saves, over the old one.");
     return blob;
   }
+  // The lines the editor shows in place of "Save complete!" for a file offered as a download
+  // (two rows of at most 65 columns under the menu), or nothing for a file written in place.
+  const noteColumns = 65;
   function deliveryNote(name) {
     const entry = givenEntry(name);
-    return entry && !entry.handle ? "The file was downloaded as " + name + "." : "";
+    if (!entry || entry.handle) return "";
+    const offered = "The edited file is offered as a download:";
+    let shown = downloadName(entry.name);
+    if ([...shown].length > noteColumns) shown = [...shown].slice(0, noteColumns - 1).join("") + "\u2026";
+    return offered + "\n" + shown + "\n" + "Check that the browser kept it before you leave.";
   }
 
   // A text for C++: UTF-8 in memory the program frees.
@@ -721,7 +749,7 @@ const questmoorPage = (() => {
   return {
     drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
     askForText, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
-    writeAt, truncate, sync, reopen, closeFile, deliveryNote, cText, start, giveFile,
+    writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, cText, start, giveFile,
     // For the tests and the bench: when the first frame was drawn, when the last key came and
     // the last frame was drawn (milliseconds from the navigation), and the next frame.
     firstFrameAt: () => firstFrameAt,

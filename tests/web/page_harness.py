@@ -278,9 +278,9 @@ class Page:
 
     def download(self, name, seconds=10):
         """The bytes of a finished download of that name."""
-        target = self.download_folder() / name
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
+            target = self.download_folder() / name  # WebKit's folder is known once a file is in it
             partial = [p for p in self.download_folder().iterdir() if p.suffix in (".crdownload", ".part", ".download")]
             if target.exists() and not partial and target.stat().st_size > 0:
                 return target.read_bytes()

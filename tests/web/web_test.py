@@ -165,12 +165,17 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         typed = edits_with_screens(checks, page, binary, work, ["2"])
         screen, _, _ = linux_run(binary, work, typed)
         rows = page.rows()
-        checks.check("the confirmation says the save is complete", rows[14][14:].startswith("Save complete!"))
-        checks.check("its one extra line says the file was downloaded",
-                     rows[15][14:] == "The file was downloaded as demo.sav.", rows[15])
+        # A page cannot see whether the browser kept a download: the screen says what happened
+        # (the file offered, under the name the browser keeps) instead of "Save complete!".
+        checks.check("a download is never called a save complete", not any("Save complete" in row for row in rows),
+                     "\n".join(rows))
+        checks.check("in its place: the file offered as a download, its name, what to check",
+                     [row[14:] for row in rows[14:17]] == ["The edited file is offered as a download:", "demo.sav",
+                                                          "Check that the browser kept it before you leave."],
+                     "\n".join(rows[14:17]))
         linux_rows = (screen.split("\n") + [""] * 25)[:25]
         checks.check("every other row is the Linux program's",
-                     screens_agree(rows[:15] + rows[16:], "\n".join(linux_rows[:15] + linux_rows[16:])))
+                     screens_agree(rows[:14] + rows[17:], "\n".join(linux_rows[:14] + linux_rows[17:])))
         page.keys("x", "4")
         goodbye, linux_bytes, status = linux_run(binary, work, typed + ["x", "4"])
         same_screen(checks, "the goodbye", page, goodbye)
@@ -180,8 +185,9 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         checks.check("the Linux program ended with 0", status == 0)
         checks.check("the edits changed the file", linux_bytes != demo_save.read_bytes())
         checks.check("the downloaded file's bytes are the Linux program's", web_bytes == linux_bytes)
-        checks.check("the player was told once where the file went",
-                     "downloads" in page.js("return document.getElementById('note').textContent"))
+        note = page.js("return document.getElementById('note').textContent")
+        checks.check("the note under the keys names the download and says to check it",
+                     "named demo.sav" in note and "check that it is there" in note, note)
         checks.check("Start again is offered", page.js("return !document.getElementById('again-row').hidden"))
         errors = page.console_errors()
         checks.check("the browser's console holds no error", not errors, str(errors))
@@ -403,6 +409,53 @@ def case_keys_the_editor_does_not_use_stay_the_browsers(checks, work, server, pa
         same_screen(checks, "the name taken; F5, F6 and F12 changed nothing on the screen", page, screen)
 
 
+# Names that browsers rewrite or cut (the name the page gave to a download, the name the file
+# got): each saved by download must land under the name the screen tells.
+# Each with what the player types for it (a mark that reorders text is typed as the "?" shown).
+rewritten_names = [("slot:1.sav", "slot:1.sav"), ("~party.sav", "~party.sav"), ("...sav", "...sav"),
+                   ("<img src=x>.sav", "<img src=x>.sav"), ("a\u202eb.sav", "a?b.sav"), ("noext", "noext")]
+
+
+def case_a_download_is_named_as_told(checks, work, server, page_name, binary):
+    keys = ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
+    _, linux_bytes, _ = linux_run(binary, work, load + keys + ["x", "4"])
+    for index, (name, typed) in enumerate(rewritten_names):
+        folder = work / f"name{index}"
+        (folder / "given").mkdir(parents=True)
+        given = folder / "given" / name
+        given.write_bytes(demo_save.read_bytes())
+        with open_page(folder) as page:
+            page.open(server.url(page_name))
+            page.give_file(given)
+            page.keys("1", typed, "Enter", *keys)
+            rows = page.rows()
+            told = rows[15][14:] if rows[14][14:].startswith("The edited file is offered as a download") else None
+            if told is None:  # the page of old: "The file was downloaded as NAME."
+                told = next((row[14:][len("The file was downloaded as "):-1] for row in rows
+                             if row[14:].startswith("The file was downloaded as ")), "")
+            try:
+                got = page.download(told, seconds=8) if told else None
+            except Failed:
+                got = None
+            checks.check(f"{name!r}: the download lands under the name told ({told!r})", got == linux_bytes,
+                         f"downloaded: {page.downloaded()}")
+    # A name longer than browsers keep: cut, its extension kept, and kept as it is by the browser.
+    long_name = "x" * 251 + ".sav"
+    (work / "long").mkdir()
+    with open_page(work / "long") as page:
+        page.open(server.url(page_name))
+        told = page.js("return questmoorPage.downloadName ? questmoorPage.downloadName(arguments[0]) : arguments[0]", long_name)
+        page.js("const link = document.createElement('a'); link.download = arguments[0];"
+                "link.href = URL.createObjectURL(new Blob([new Uint8Array([1, 2, 3])])); document.body.append(link); link.click();",
+                told)
+        try:
+            got = page.download(told, seconds=8)
+        except Failed:
+            got = None
+        checks.check(f"a name of 255 bytes is given as {len(told.encode())} bytes ending in .sav, which the browser keeps",
+                     got == bytes([1, 2, 3]) and told.endswith(".sav"), f"downloaded: {page.downloaded()}")
+
+
 def case_short_file_is_lengthened(checks, work, server, page_name, binary):
     short = work / "short.sav"
     short.write_bytes(bytes(range(100)))
@@ -522,7 +575,7 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
         tap("enter", "3", "enter", "down", "enter")
         page.type_on_device("77")
         tap("enter", "escape", "escape", "2")
-        checks.check("the save is confirmed", "Save complete!" in page.text(), page.text())
+        checks.check("the download is offered", "The edited file is offered as a download:" in page.text(), page.text())
         keys = load + ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc", "2"]
         screen, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
         checks.check("the on-screen keys save the Linux program's bytes", page.download("demo.sav") == linux_bytes)
