@@ -1,6 +1,8 @@
 // Fuzzes the keyboard decoder: any bytes give the same keys whether they arrive at once, one by
-// one, or one by one each a little later within the escape delay; no more keys than bytes, and
-// every character key is one valid code point.
+// one, or one by one each a little later within the escape delay (and all within the second a
+// report may take from its introducer); no more keys than bytes, and every character key is one
+// valid code point.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.holding()) std::abort();
 
   if (wholeKeys != piecewise(bytes, std::chrono::milliseconds(0))) std::abort();
-  if (wholeKeys != piecewise(bytes, defaultEscapeDelay - std::chrono::milliseconds(1)))
-    std::abort();
+  // Bytes later than a second after a report's introducer are keys, not the report's: the slow
+  // feed stays inside that second.
+  const auto withinASecond =
+      std::chrono::milliseconds(990) / static_cast<int>(std::max<std::size_t>(size, 1));
+  const auto gap = std::min<std::chrono::milliseconds>(
+      defaultEscapeDelay - std::chrono::milliseconds(1),
+      std::chrono::duration_cast<std::chrono::milliseconds>(withinASecond));
+  if (wholeKeys != piecewise(bytes, gap)) std::abort();
   if (wholeKeys.size() > bytes.size()) std::abort();
   for (const auto& key : wholeKeys) {
     if (!validKey(key)) std::abort();
