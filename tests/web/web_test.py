@@ -953,6 +953,22 @@ def case_every_screen_for_everyone(checks, work, server, page_name, binary):
     print(f"     axe-core left for a person to judge: {sorted(incomplete)}")
 
 
+@only("firefox", "webkit")
+def case_axe_core_on_the_download_path(checks, work, server, page_name, binary):
+    """axe-core on the screens of a load, an edit of each picker and a save by download, in the
+    engines that save by download (Chromium's every screen is every_screen_for_everyone)."""
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        steps = [("the menu", []), ("the listing and its prompt", ["1"]), ("the loaded menu", ["demo.sav", "Enter"])]
+        steps += edit_steps[1:] + [("the file offered as a download", ["2"]), ("the goodbye", ["x", "4"])]
+        for name, keys in steps:
+            if keys:
+                page.keys(*keys)
+            violations, _ = axe_violations(page)
+            checks.check(f"axe-core finds nothing on {name}", not violations, "\n  ".join(violations))
+
+
 def physical_text(page):
     """The screen's font size in device pixels, its left and right edges, and how far the page
     scrolls to the right."""
