@@ -212,7 +212,24 @@ const questmoorPage = (() => {
   let folder = null;
   let nextNumber = 1;
 
-  function giveFile(file, name = file.name) {
+  // A file is held by what it is, not by its name: a file given under a name another file was
+  // given under already is listed under a name of its own (party-2.sav), so that the file loaded
+  // under the first name stays the one its saves go to.
+  function freeName(name) {
+    if (!files.has(name)) return name;
+    const dot = name.lastIndexOf(".");
+    const cut = dot > name.lastIndexOf("/") + 1 ? dot : name.length;
+    for (let number = 2; ; ++number) {
+      const other = name.slice(0, cut) + "-" + number + name.slice(cut);
+      if (!files.has(other)) return other;
+    }
+  }
+  function giveFile(file, asked = file.name) {
+    const name = freeName(asked);
+    if (name !== asked) {
+      showNote("A file named " + asked + " was given to the page already: this one is listed as " + name +
+               ". " + asked + " is still the first one, and its saves go there.");
+    }
     const entry = { number: nextNumber++, name, handle: null, bytes: null, generation: 1,
                     knownStamp: null };
     if (typeof file.getFile === "function") {

@@ -456,6 +456,44 @@ def case_a_download_is_named_as_told(checks, work, server, page_name, binary):
                      got == bytes([1, 2, 3]) and told.endswith(".sav"), f"downloaded: {page.downloaded()}")
 
 
+def case_a_second_file_of_a_name_is_kept_apart(checks, work, server, page_name, binary):
+    """a/party.sav loaded and edited, then b/party.sav given: the save goes to a's file, with
+    a's bytes and the edit, and b is listed under a name of its own."""
+    (work / "a").mkdir()
+    (work / "b").mkdir()
+    first = work / "a" / "party.sav"
+    second = work / "b" / "party.sav"
+    first.write_bytes(demo_save.read_bytes())
+    other = bytearray(demo_save.read_bytes())
+    other[9989] = 77  # member 2's strength: b is another party
+    second.write_bytes(bytes(other))
+    edit = ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(first)
+        page.keys("1", "party.sav", "Enter", *edit)
+        page.upload("#picker", second)
+        page.wait_until("questmoorPage.fileNames().length === 2")
+        page.js("document.getElementById('screen').focus()")
+        names = page.js("return questmoorPage.fileNames()")
+        checks.check("the second file of the name is listed under a name of its own", sorted(names) ==
+                     ["party-2.sav", "party.sav"], str(names))
+        note = page.js("return document.getElementById('note').textContent")
+        checks.check("and the note says so", "listed as party-2.sav" in note, note)
+        page.keys("2")
+        asked = "The file has changed on disk" in page.text()
+        checks.check("the save asks nothing: the file loaded is still there, unchanged", not asked, page.text())
+        if asked:
+            page.keys("Y")
+        _, linux_bytes, _ = linux_run(binary, work, ["1", "party.sav", "Enter"] + edit + ["2", "x", "4"],
+                                      save_name="party.sav", fixture=first)
+        got = page.download("party.sav")
+        checks.check("the download is a's file with the edit, byte for byte", got == linux_bytes,
+                     f"offset 9989: {got[9989]} (a has {linux_bytes[9989]}, b has 77)")
+        checks.check("the files on disk are untouched", first.read_bytes() == demo_save.read_bytes()
+                     and second.read_bytes() == bytes(other))
+
+
 def case_short_file_is_lengthened(checks, work, server, page_name, binary):
     short = work / "short.sav"
     short.write_bytes(bytes(range(100)))
@@ -913,6 +951,22 @@ def case_every_screen_for_everyone(checks, work, server, page_name, binary):
         page.keys("nothere.sav", "Enter")
         no_violation(page, "File not found")
     print(f"     axe-core left for a person to judge: {sorted(incomplete)}")
+
+
+@only("firefox", "webkit")
+def case_axe_core_on_the_download_path(checks, work, server, page_name, binary):
+    """axe-core on the screens of a load, an edit of each picker and a save by download, in the
+    engines that save by download (Chromium's every screen is every_screen_for_everyone)."""
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        steps = [("the menu", []), ("the listing and its prompt", ["1"]), ("the loaded menu", ["demo.sav", "Enter"])]
+        steps += edit_steps[1:] + [("the file offered as a download", ["2"]), ("the goodbye", ["x", "4"])]
+        for name, keys in steps:
+            if keys:
+                page.keys(*keys)
+            violations, _ = axe_violations(page)
+            checks.check(f"axe-core finds nothing on {name}", not violations, "\n  ".join(violations))
 
 
 def physical_text(page):
