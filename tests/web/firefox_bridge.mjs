@@ -89,6 +89,18 @@ const operations = {
     }]);
     return null;
   },
+  // A finger put down, moved up or down in steps and lifted.
+  swipe: async ([x, fromY, toY]) => {
+    const moves = [1, 2, 3, 4, 5].map((step) => ({
+      type: "pointerMove", x, y: Math.round(fromY + (toY - fromY) * step / 5), duration: 20,
+    }));
+    await page.mainFrame().browsingContext.performActions([{
+      type: "pointer", id: "finger", parameters: { pointerType: "touch" },
+      actions: [{ type: "pointerMove", x, y: fromY }, { type: "pointerDown", button: 0, width: 1, height: 1 },
+                ...moves, { type: "pointerUp", button: 0 }],
+    }]);
+    return null;
+  },
   viewport: async ([w, h]) => {
     await page.setViewport({ width: w, height: h });
     return null;

@@ -398,8 +398,18 @@ class ChromiumPage(SeleniumPage):
 
     def tap(self, selector):
         """A finger on an element and off again: the touch events a phone sends."""
-        x, y = self.center(selector)
+        self.tap_at(*self.center(selector))
+
+    def tap_at(self, x, y):
         self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def swipe(self, x, from_y, to_y):
+        """A finger put down, moved up or down in steps and lifted."""
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": from_y}])
+        for step in range(1, 6):
+            y = from_y + (to_y - from_y) * step / 5
+            self.cdp("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y}])
         self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def requests(self):
@@ -608,8 +618,13 @@ class FirefoxPage(Page):
         self.call("click", selector)
 
     def tap(self, selector):
-        x, y = self.center(selector)
+        self.tap_at(*self.center(selector))
+
+    def tap_at(self, x, y):
         self.call("tap", round(x), round(y))
+
+    def swipe(self, x, from_y, to_y):
+        self.call("swipe", round(x), round(from_y), round(to_y))
 
     def set_viewport(self, width, height):
         self.width, self.height = width, height
