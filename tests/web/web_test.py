@@ -634,6 +634,98 @@ def case_touch_keys_on_a_phone(checks, work, server, page_name, binary):
         checks.check("and still shows the menu whole", page.text() == menu, page.text())
 
 
+def tap_row(page, text):
+    """A finger on the middle of the first row of the screen that holds the text."""
+    rows = page.rows()
+    line = next((number for number, row in enumerate(rows, 1) if text in row), None)
+    if line is None:
+        raise Failed(f"no row shows {text!r}:\n" + "\n".join(rows))
+    column = rows[line - 1].index(text) + len(text) // 2 + 1
+    left, top, width = page.cell_box(line, column)
+    height = page.cell_box(min(line + 1, 25), 1)[1] - top
+    page.tap_at(left + width / 2, top + height / 2)
+    page.wait_idle()
+    return line, column
+
+
+# WebKit's driver has no touch screen to emulate.
+@only("chromium", "firefox")
+def case_touch_taps_rows_and_swipes_pages(checks, work, server, page_name, binary):
+    with open_page(work, 740, 360, touch=True) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.tap("#keys button[data-key='1']")
+        page.wait_idle()
+        page.type_on_device("demo.sav")
+        page.tap("#keys button[data-key='Enter']")
+        page.wait_idle()
+        typed = list(load)
+        # Each step: what the finger does, the keys it stands for, what the screen shows then.
+        steps = [
+            ("a tap on 3 Edit of the menu presses 3", lambda: tap_row(page, "3 Edit"), ["3"]),
+            ("a tap on the 3rd member moves the \u263c there", lambda: tap_row(page, "3 Gorm"), ["Down", "Down"]),
+            ("a second tap on it is Enter: the sheet", lambda: tap_row(page, "3 Gorm"), ["Enter"]),
+            ("a tap on Strength moves the \u263c there", lambda: tap_row(page, "Strength"), ["Down"]),
+            ("a second tap on it is Enter: the number's limit", lambda: tap_row(page, "Strength"), ["Enter"]),
+        ]
+        for name, finger, keys in steps:
+            finger()
+            typed += keys
+            screen, _, _ = linux_run(binary, work, typed)
+            same_screen(checks, name, page, screen)
+        checks.check("the number editor shows its limit", "Limit" in page.text(), page.text())
+        page.type_on_device("77")
+        page.tap("#keys button[data-key='Enter']")
+        page.wait_idle()
+        typed += ["77", "Enter"]
+        screen, _, _ = linux_run(binary, work, typed)
+        same_screen(checks, "the sheet with the strength typed", page, screen)
+        checks.check("the sheet shows the strength 77", any("Strength    : 77" in row for row in page.rows()), page.text())
+
+        # The item list: opened by two taps on the first item slot, then paged by swipes.
+        for name, keys in [("a tap on Item Slot 1", repeat(11, "Down")), ("a second tap opens the item list", ["Enter"])]:
+            tap_row(page, "Item Slot 1")
+            typed += keys
+            screen, _, _ = linux_run(binary, work, typed)
+            same_screen(checks, name, page, screen)
+        opened = page.text()
+        line, column = tap_row(page, "Club")  # the second item: the \u263c moves there
+        typed += ["Down"]
+        left, top, width = page.cell_box(line, column)
+        bottom = page.cell_box(line + 6, column)[1]
+        for name, (from_y, to_y), keys in [("a swipe up pages the item list down", (bottom, top), ["PgDn"]),
+                                           ("a swipe down pages it back up", (top, bottom), ["PgUp"])]:
+            page.swipe(left + width / 2, from_y, to_y)
+            page.wait_idle()
+            typed += keys
+            screen, _, _ = linux_run(binary, work, typed)
+            if same_screen(checks, name, page, screen) and keys == ["PgDn"]:
+                checks.check("and the list shows other items", page.text() != opened, page.text())
+        tap_row(page, "Club")
+        typed += ["Enter"]
+        screen, _, _ = linux_run(binary, work, typed)
+        same_screen(checks, "a tap on the item where the \u263c is chooses it", page, screen)
+        checks.check("the first item slot holds the Club", any("Item Slot 1 :Club" in row for row in page.rows()),
+                     page.text())
+        page.keys("Esc", "Esc", "2")
+        typed += ["Esc", "Esc", "2"]
+        checks.check("the download is offered", "The edited file is offered as a download:" in page.text(), page.text())
+        _, linux_bytes, _ = linux_run(binary, work, typed + ["x", "4"])
+        checks.check("the edits changed the file", linux_bytes != demo_save.read_bytes())
+        checks.check("the taps save the Linux program's bytes", page.download("demo.sav") == linux_bytes)
+
+    # A mouse is no finger: its click on a row moves nothing (the text stays selectable).
+    with open_page(work, 1280, 800) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys(*load, "3")
+        before = page.text()
+        line = next(number for number, row in enumerate(page.rows(), 1) if "4 Ilse" in row)
+        page.click(f"#screen > span:nth-child({line}) > span:nth-child({page.rows()[line - 1].index('Ilse') + 1})")
+        page.wait_idle()
+        checks.check("a mouse click on a member's row moves nothing", page.text() == before, page.text())
+
+
 def case_screenshots(checks, work, server, page_name, binary):
     narrowest = getattr(engine(), "narrowest", 360)
     for width, height in [(1280, 800), (1024, 768), (max(360, narrowest), 740)]:
