@@ -34,8 +34,6 @@ void saveFromMenu(Editor& editor) {
   // The two spaces are meant: the confirmation reads as the game's players know it, so it is
   // kept exactly and is no typo to fix.
   std::string outcome = "Save complete! press  buttons!";
-  // A file the system could not write in place went to the user another way (a download).
-  std::string deliveryNote;
   bool saved = false;
   try {
     SaveResult result = saveState.save(editor.session.party());
@@ -61,29 +59,23 @@ void saveFromMenu(Editor& editor) {
         editor.session.takeFileValues(values);
       });
     }
-    deliveryNote = std::move(result.deliveryNote);
+    // A file the system handed to the user another way (a download) was not written into and
+    // read back: the note's lines stand in place of "Save complete!".
+    if (!result.deliveryNote.empty()) outcome = std::move(result.deliveryNote);
     saved = true;
   } catch (const Failure& failure) {
     // The edits stay in memory: the user can make room and save again, or leave.
     outcome = failure.text();
   }
   editor.lastSaveFailed = !saved;
-  if (saved && !deliveryNote.empty()) {
-    // The file went to the user (a download): nothing was written into it and read back, so
-    // the note's lines stand in place of "Save complete!".
-    int row = messageRow;
-    std::string_view lines = deliveryNote;
-    while (!lines.empty()) {
-      const std::size_t end = lines.find('\n');
-      console.moveTo(row++, messageColumn);
-      console.print(lines.substr(0, end));
-      lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
-    }
-    console.waitKey();
-    return;
+  // One line a row; a failure's text is one line.
+  int row = messageRow;
+  for (std::string_view lines = outcome; !lines.empty();) {
+    const std::size_t end = lines.find('\n');
+    console.moveTo(row++, messageColumn);
+    console.print(lines.substr(0, end));
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
   }
-  console.moveTo(messageRow, messageColumn);
-  console.print(outcome);
   if (saved) {
     console.waitKey();
     return;
