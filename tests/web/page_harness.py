@@ -266,6 +266,16 @@ class Page:
                        ".children[arguments[1] - 1].getBoundingClientRect(); return [c.left, c.top, c.width];",
                        row, column)
 
+    def cells_seen(self, places):
+        """For each (row, column) from 1: its box [left, top, right, bottom] and whether the
+        point at its middle shows that cell (not cut off, not under something else)."""
+        return self.js("const rows = document.getElementById('screen').children;"
+                       "return arguments[0].map(([row, column]) => { const cell = rows[row - 1].children[column - 1];"
+                       " const r = cell.getBoundingClientRect();"
+                       " const at = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);"
+                       " return [[r.left, r.top, r.right, r.bottom], at === cell || cell.contains(at)]; })",
+                       [list(place) for place in places])
+
     def give_file(self, path):
         """A file given through the page's file input, as the Open button does without handles.
         The focus is where the page leaves it, as for a player."""

@@ -13,8 +13,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-from page_harness import (Failed, demo_save, engine, key_bytes, linux_run, only, open_page,  # noqa: E402
-                          palette, repeat, run_cases, screens_agree)
+from page_harness import (Failed, demo_save, end_of_keys, engine, key_bytes, linux_run, only,  # noqa: E402
+                          open_page, palette, repeat, run_cases, screens_agree)
 
 load = ["1", "demo.sav", "Enter"]
 
@@ -724,6 +724,131 @@ def case_touch_taps_rows_and_swipes_pages(checks, work, server, page_name, binar
         page.click(f"#screen > span:nth-child({line}) > span:nth-child({page.rows()[line - 1].index('Ilse') + 1})")
         page.wait_idle()
         checks.check("a mouse click on a member's row moves nothing", page.text() == before, page.text())
+
+
+# The screen as laid out: its font, its box, its first and last columns, the page's scroll width
+# and the line that says to turn the phone ('' where it is not shown, None where there is none).
+layout_measure = """
+    const screen = document.getElementById('screen');
+    const box = screen.getBoundingClientRect();
+    const row = screen.children[0].children;
+    const turn = document.getElementById('turn');
+    const turnBox = turn && turn.getBoundingClientRect();
+    return {font: parseFloat(getComputedStyle(screen).fontSize), left: box.left, right: box.right,
+            top: box.top, bottom: box.bottom, firstCell: row[0].getBoundingClientRect().left,
+            lastCell: row[79].getBoundingClientRect().right, innerWidth,
+            scrollWidth: document.documentElement.scrollWidth,
+            hint: turn === null ? null : turnBox.height > 0 && turnBox.bottom <= innerHeight ? turn.textContent : ''};"""
+
+
+def settled_layout(page, width, height):
+    """The layout in a window of that size. A phone's browser widens its page to what overflows
+    it (innerWidth grows): the window's width is the one set."""
+    page.set_viewport(width, height)
+    page.wait_until(f"innerWidth === {width} && innerHeight === {height}")
+    page.js_async("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));")
+    page.wait_idle()
+    return dict(page.js(layout_measure), window=width)
+
+
+def no_sideways_scroll(box):
+    return box["scrollWidth"] <= box["window"] and box["innerWidth"] == box["window"]
+
+
+def all_columns_inside(box):
+    return box["firstCell"] >= 0 and box["lastCell"] <= box["window"] + 0.01 and no_sideways_scroll(box)
+
+
+def seen_characters(page, width, linux_screen):
+    """The cells that hold a character of the Linux program's screen (not its report of the end
+    of the keys) that are not shown whole inside the window, with their boxes."""
+    places = []
+    for number, row in enumerate((linux_screen.split("\n") + [""] * 25)[:25], 1):
+        start = len(end_of_keys) if row.startswith(end_of_keys) else 0
+        places += [(number, column) for column, character in enumerate(row, 1)
+                   if column > start and column <= 80 and not character.isspace()]
+    seen = page.cells_seen(places)
+    return places, [(place, box) for place, (box, shown) in zip(places, seen)
+                    if not shown or box[0] < -0.01 or box[2] > width + 0.01]
+
+
+# WebKit's driver has no touch screen to emulate.
+@only("chromium", "firefox")
+def case_a_phone_upright_shows_the_columns_in_use(checks, work, server, page_name, binary):
+    """Upright on a touch screen the text is sized to the columns the screen uses, each of them
+    seen, and a line says that on its side the phone shows more; on its side, and with a mouse,
+    the screen is the 80 columns it always was."""
+    figures = [f"{'screen':<16} {'80 columns':>10} {'upright':>8}  {engine().engine} 360x740"]
+    # What a mouse's page of the same sizes shows: the 80 columns fitted.
+    with open_page(work, 360, 740) as page:
+        page.open(server.url(page_name))
+        narrow = settled_layout(page, 360, 740)
+        side = settled_layout(page, 740, 360)
+        desk = settled_layout(page, 1280, 800)
+        checks.check("with a mouse no line asks to turn anything", all(box["hint"] in ("", None) for box in (narrow, side, desk)))
+        checks.check("with a mouse the 80 columns fit upright, on the side and on a desktop",
+                     all(all_columns_inside(box) for box in (narrow, side, desk)), str((narrow, side, desk)))
+        figures.append(f"{'desktop 1280x800':<16} font {desk['font']:.2f} px, screen {desk['left']:.1f}-{desk['right']:.1f}"
+                       f" x {desk['top']:.1f}-{desk['bottom']:.1f}")
+    with open_page(work, 360, 740, touch=True) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        steps = [("the main menu", []), ("the member list", load + ["3"]), ("the sheet", ["Enter"]),
+                 ("the item picker", repeat(12, "Down") + ["Enter"])]
+        typed = []
+        for name, keys in steps:
+            if keys:
+                page.keys(*keys)
+            typed += keys
+            box = settled_layout(page, 360, 740)
+            figures.append(f"{name:<16} {narrow['font']:>10.2f} {box['font']:>8.2f}")
+            checks.check(f"{name}: the text is larger than with the 80 columns fitted", box["font"] > narrow["font"],
+                         f"{box['font']} px against {narrow['font']} px")
+            screen, _, _ = linux_run(binary, work, typed)
+            same_screen(checks, name, page, screen)
+            places, unseen = seen_characters(page, 360, screen)
+            checks.check(f"{name}: each of the {len(places)} characters is seen inside the window", places and not unseen,
+                         str(unseen[:6]))
+            checks.check(f"{name}: no scrolling sideways", no_sideways_scroll(box), str(box))
+            checks.check(f"{name}: the line to turn the phone is shown", "sideways" in (box["hint"] or ""), str(box["hint"]))
+            if name == "the member list":
+                # A key that moves the \u263c within the columns in use moves nothing else.
+                before = page.cells_seen([(6, 26), (17, 35)])
+                page.keys("Down")
+                after = page.cells_seen([(6, 26), (17, 35)])
+                # (A ☼ drawn over a blank moves the cells after it by a hundredth of a pixel.)
+                moved = max(abs(a - b) for (box_a, _), (box_b, _) in zip(before, after) for a, b in zip(box_a, box_b))
+                checks.check("a key that keeps the columns in use keeps the text where it was",
+                             moved < 0.1 and [s for _, s in before] == [s for _, s in after], f"{before} then {after}")
+                page.keys("Up")
+                # A finger on a row lands on it with the columns moved: the \u263c goes to 3 Gorm.
+                tap_row(page, "3 Gorm")
+                screen, _, _ = linux_run(binary, work, typed + ["Down", "Up", "Down", "Down"])
+                same_screen(checks, "a tap on the 3rd member, upright", page, screen)
+                page.keys("Up", "Up")
+                typed += ["Down", "Up", "Down", "Down", "Up", "Up"]
+        violations, _ = axe_violations(page)
+        checks.check("axe-core finds nothing on the item picker upright, with the line to turn", not violations,
+                     "\n  ".join(violations))
+        stops = []
+        for _ in range(14):
+            page.keys("Tab")
+            stops.append(page.js("return document.activeElement.id || document.activeElement.dataset.key || document.activeElement.tagName"))
+        checks.check("the line to turn the phone is no Tab stop", "turn" not in stops and {"screen", "open"} <= set(stops),
+                     str(stops))
+        # On its side: the 80 columns as a mouse's page of that size shows them, and no line.
+        page.keys("Esc")
+        turned = settled_layout(page, 740, 360)
+        figures.append(f"{'on its side':<16} {side['font']:>10.2f} {turned['font']:>8.2f}  (740x360)")
+        checks.check("on its side the 80 columns fit", all_columns_inside(turned), str(turned))
+        checks.check("on its side the font and the screen are those of the 80 columns fitted",
+                     all(turned[key] == side[key] for key in ("font", "left", "right", "firstCell", "lastCell")),
+                     f"{turned} against {side}")
+        checks.check("on its side no line asks to turn the phone", turned["hint"] == "", str(turned["hint"]))
+        screen, _, _ = linux_run(binary, work, typed + ["Esc"])
+        same_screen(checks, "the sheet on its side", page, screen)
+    print("\n".join(figures))
+    (artifacts() / f"upright-{engine().engine}.txt").write_text("\n".join(figures) + "\n")
 
 
 def case_screenshots(checks, work, server, page_name, binary):
