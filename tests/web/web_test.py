@@ -371,13 +371,15 @@ edit_55 = ["3", "Enter", "Down", "Enter", "55", "Enter", "Esc", "Esc"]
 
 
 # Leaving a page that holds edits no file has: the browser asks first. Not before any change
-# (loading and looking is no change), and still after a save by download or Exit, since the
+# (loading and looking is no change, nor a value typed as it was), and still after a save by download or Exit, since the
 # page cannot see whether the browser kept the download. WebKit's driver answers the question
 # itself and says nothing of it.
 @only("chromium", "firefox")
 def case_leaving_with_edits_asks_first(checks, work, server, page_name, binary):
     for name, keys, expected in [
         ("loaded and looked at, nothing changed", load + ["3", "Enter", "Esc", "Esc"], "left"),
+        ("the strength typed as it was (48), no change", load + ["3", "Enter", "Down", "Enter", "48", "Enter", "Esc", "Esc"],
+         "left"),
         ("an edit not saved", edit_77, "asked"),
         ("an edit saved by download", edit_77 + ["2"], "asked"),
         ("an edit saved by download, then Exit", edit_77 + ["2", "x", "4"], "asked"),
