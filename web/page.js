@@ -471,9 +471,10 @@ const questmoorPage = (() => {
         await writer.close();
         // The file's new time of change is this editor's own write, not another program's.
         entry.knownStamp = (await entry.handle.getFile()).lastModified;
+        written(entry);
       } else {
         entry.bytes = Promise.resolve(file.bytes.slice());
-        entry.download = download(entry.name, file.bytes);
+        entry.download = offer(entry.name, file.bytes);
       }
       file.spans = [];
       file.written = true;
@@ -530,34 +531,97 @@ const questmoorPage = (() => {
     }
     return safe;
   }
-  let lastUrl = null;
-  function download(name, bytes) {
+  // Safari on an iPhone or iPad drops, without a word, a download that does not start straight
+  // from a tap, and a save starts its download after the program's awaits, long after the key
+  // or tap that asked for it. There the file is offered on a button instead, whose tap starts
+  // the download itself. iPadOS presents itself as a Mac, one with a touch screen.
+  const agent = navigator.userAgent;
+  const downloadsNeedATap = /iPhone|iPad|iPod/.test(agent) || (/Macintosh/.test(agent) && navigator.maxTouchPoints > 1);
+  const offerRow = document.getElementById("offer-row");
+  const offerButton = document.getElementById("offer");
+  // The last file offered: its name as downloaded and the address of its bytes, kept to the
+  // page's end (after Exit the edits are in that download only, which may have been refused or
+  // cancelled).
+  let offered = null;
+  function offer(name, bytes) {
     const blob = new Blob([bytes], { type: "application/octet-stream" });
-    if (lastUrl) URL.revokeObjectURL(lastUrl);
-    lastUrl = URL.createObjectURL(blob);
+    if (offered) URL.revokeObjectURL(offered.url);
+    offered = { name: downloadName(name), url: URL.createObjectURL(blob) };
+    offerButton.textContent = "Download " + offered.name;
+    if (downloadsNeedATap) {
+      offerRow.hidden = false;
+      showNote("This browser cannot write the file you gave it, and it keeps a download only when a tap " +
+               "starts it: tap Download " + offered.name + " to get the edited file, into your downloads " +
+               "folder (or where the browser asks). After each save the button gives the newest file. The " +
+               "page cannot see whether the browser kept it: check that it is there, then put it where " +
+               "the emulator reads its saves, over the old one.");
+    } else {
+      startDownload();
+      showNote("This browser cannot write the file you gave it, so each save offers the whole edited " +
+               "file as a download named " + offered.name + ", into your downloads folder (or where the " +
+               "browser asks). The page cannot see whether the browser kept it: check that it is there " +
+               "(where a file of that name is already, the browser may add a number to the new one), " +
+               "then put it where the emulator reads its saves, over the old one.");
+    }
+    return blob;
+  }
+  // Run inside the tap or the click that asks for it, with no await before it.
+  function startDownload() {
     const link = document.createElement("a");
-    link.href = lastUrl;
-    link.download = downloadName(name);
+    link.href = offered.url;
+    link.download = offered.name;
     document.body.append(link);
     link.click();
     link.remove();
-    showNote("This browser cannot write the file you gave it, so each save offers the whole edited " +
-             "file as a download named " + link.download + ", into your downloads folder (or where the " +
-             "browser asks). The page cannot see whether the browser kept it: check that it is there " +
-             "(where a file of that name is already, the browser may add a number to the new one), " +
-             "then put it where the emulator reads its saves, over the old one.");
-    return blob;
   }
+  offerButton.addEventListener("click", () => {
+    startDownload();
+    screen.focus();  // the keys are the editor's again (Enter must not press the button once more)
+  });
+  // The end of a run that offered a file: the edits may be in that download only.
+  function offerAtTheEnd() {
+    if (!offered) return;
+    showNote("The page could not see whether the browser kept " + offered.name + ". If it is not in " +
+             "your downloads folder, download it again here, then put it where the emulator reads its " +
+             "saves, over the old one.");
+    offerRow.hidden = false;
+  }
+
+  // ---- Leaving the page: while the player holds edits that no file has (not saved yet, or only
+  // offered as a download, which the page cannot see kept), the browser asks before the page
+  // goes. The handler is set only then: some browsers keep no page with one in their back and
+  // forward cache.
+  const unwritten = new Set();  // the files whose edits were not written in place
+  function askBeforeLeaving(event) {
+    event.preventDefault();
+    event.returnValue = "";  // what older engines look for
+  }
+  function leavingAsks() {
+    if (unwritten.size > 0) window.addEventListener("beforeunload", askBeforeLeaving);
+    else window.removeEventListener("beforeunload", askBeforeLeaving);
+  }
+  // The editor has changed the party loaded from the name.
+  function editsHeld(name) {
+    unwritten.add(givenEntry(name) ?? name);
+    leavingAsks();
+  }
+  // The file's edits were written into it in place.
+  function written(entry) {
+    unwritten.delete(entry);
+    leavingAsks();
+  }
+
   // The lines the editor shows in place of "Save complete!" for a file offered as a download
-  // (two rows of at most 65 columns under the menu), or nothing for a file written in place.
+  // (three rows of at most 65 columns under the menu), or nothing for a file written in place.
   const noteColumns = 65;
   function deliveryNote(name) {
     const entry = givenEntry(name);
     if (!entry || entry.handle) return "";
-    const offered = "The edited file is offered as a download:";
+    const told = downloadsNeedATap ? "Tap Download under the keys to get the edited file:"
+                                   : "The edited file is offered as a download:";
     let shown = downloadName(entry.name);
     if ([...shown].length > noteColumns) shown = [...shown].slice(0, noteColumns - 1).join("") + "\u2026";
-    return offered + "\n" + shown + "\n" + "Check that the browser kept it before you leave.";
+    return told + "\n" + shown + "\n" + "Check that the browser kept it before you leave.";
   }
 
   // A text for C++: UTF-8 in memory the program frees.
@@ -940,6 +1004,7 @@ const questmoorPage = (() => {
     const status = await Module.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
     running = false;
     ended = true;
+    offerAtTheEnd();
     againRow.hidden = false;
     return status;
   }
@@ -952,7 +1017,7 @@ const questmoorPage = (() => {
   return {
     drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
     askForText, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
-    writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, cText, start, giveFile,
+    writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, editsHeld, cText, start, giveFile,
     // For the tests and the bench: when the first frame was drawn, when the last key came and
     // the last frame was drawn (milliseconds from the navigation), and the next frame.
     firstFrameAt: () => firstFrameAt,

@@ -75,6 +75,10 @@ class FileSystem {
   // right to write the file offers it as a download); empty where the file is written where it was
   // loaded from.
   virtual std::string deliveryNote(std::string_view) { return {}; }
+  // The player changed the party loaded from the named file, and the change is in no file yet:
+  // a web page then asks the browser to confirm before the player leaves it. Nothing to do where
+  // the program's end is the player's own choice (a terminal's program).
+  virtual void editsHeld(std::string_view) {}
 };
 
 }  // namespace questmoor

@@ -21,9 +21,17 @@ std::string classText(std::uint8_t code) {
   return "#" + std::to_string(code);
 }
 
+// The system hears of a change that is in no file yet (a web page asks before it is left).
+void heldEdits(Editor& editor) {
+  if (editor.saveState) editor.system.files.editsHeld(editor.saveState->name());
+}
+
 // Asks for a new value of the row's field and hands it to the session, which records the change.
 void editRow(Editor& editor, MemberSlot slot, const SheetRow& row) {
-  editor.session.change(slot, fieldOn(row, slot), askValue(editor.console, row));
+  const FieldRef field = fieldOn(row, slot);
+  const FieldValue before = field.read(editor.session.party());
+  editor.session.change(slot, field, askValue(editor.console, row));
+  if (field.read(editor.session.party()) != before) heldEdits(editor);
 }
 
 }  // namespace
@@ -79,6 +87,7 @@ void runEditMenu(Editor& editor, MemberSlot slot) {
       editor.console.beep();
       continue;
     }
+    heldEdits(editor);
     // The sheet shows the value that came back, and the cursor stands on its row.
     showSheet(editor, slot);
     if (const auto row = screenRowOf(*field, slot)) {

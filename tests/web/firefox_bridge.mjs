@@ -9,7 +9,7 @@ import { createInterface } from "node:readline";
 const modules = process.env.QUESTMOOR_NODE_MODULES;
 const puppeteer = createRequire(`${modules}/`)("puppeteer-core");
 
-const [width, height, touch, downloads, profile] = process.argv.slice(2);
+const [width, height, touch, downloads, profile, userAgent] = process.argv.slice(2);
 const coarse = touch === "1";
 const prefs = {
   // Downloads into the test's folder, without a question.
@@ -26,8 +26,12 @@ if (coarse) {
     "ui.primaryPointerCapabilities": 1,
     "ui.allPointerCapabilities": 1,
     "dom.w3c_touch_events.enabled": 1,
+    // What navigator.maxTouchPoints says (iPadOS is told from a Mac by it).
+    "dom.maxtouchpoints.testing.value": 5,
   });
 }
+// Another browser's user agent (a phone's Safari), where one is given.
+if (userAgent) prefs["general.useragent.override"] = userAgent;
 const browser = await puppeteer.launch({
   browser: "firefox",
   executablePath: "/usr/bin/firefox-esr",
@@ -43,6 +47,13 @@ page.on("console", (message) => {
   if (message.type() === "error") errors.push(message.text());
 });
 page.on("pageerror", (error) => errors.push(String(error)));
+// The prompts the page opens, by type ("beforeunload"), each dismissed: the page stays.
+const dialogs = [];
+page.on("dialog", (dialog) => {
+  dialogs.push(dialog.type());
+  dialog.dismiss().catch(() => {});
+});
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
 const keyNames = {
   Enter: "Enter", Esc: "Escape", Up: "ArrowUp", Down: "ArrowDown", Right: "ArrowRight",
@@ -100,6 +111,18 @@ const operations = {
                 ...moves, { type: "pointerUp", button: 0 }],
     }]);
     return null;
+  },
+  // The page sent away as a link would: "asked" when a beforeunload prompt came first (and was
+  // dismissed), "left" when the page went without one, "stayed" when neither came in the time.
+  leave: async ([url, milliseconds]) => {
+    dialogs.length = 0;
+    const start = page.url();
+    await page.evaluate(`setTimeout(() => { location.href = ${JSON.stringify(url)}; }, 0)`);
+    for (const end = Date.now() + milliseconds; Date.now() < end; await pause(50)) {
+      if (dialogs.includes("beforeunload")) return "asked";
+      if (page.url() !== start) return "left";
+    }
+    return "stayed";
   },
   viewport: async ([w, h]) => {
     await page.setViewport({ width: w, height: h });

@@ -201,7 +201,7 @@ class Page:
     engine = None
     touch_capable = False  # can the engine be a touch screen for the page
 
-    def __init__(self, work, width=1280, height=800, touch=False):
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
         self.work = work
         self.downloads = work / "downloads"
         self.downloads.mkdir(exist_ok=True)
@@ -303,6 +303,12 @@ class Page:
     def downloaded(self):
         return sorted(p.name for p in self.download_folder().iterdir() if p.is_file())
 
+    def forget_downloads(self):
+        """The downloads folder emptied, so that the next download of a name gets that name."""
+        for path in self.download_folder().iterdir():
+            if path.is_file():
+                path.unlink()
+
     def requests(self):
         """The URL of every resource the page asked for, as the page's own timing entries list
         them (the engines' drivers have no common network log)."""
@@ -379,8 +385,8 @@ class ChromiumPage(SeleniumPage):
     engine = "chromium"
     touch_capable = True
 
-    def __init__(self, work, width=1280, height=800, touch=False):
-        super().__init__(work, width, height, touch)
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
+        super().__init__(work, width, height, touch, user_agent)
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -397,6 +403,8 @@ class ChromiumPage(SeleniumPage):
         self.set_viewport(width, height)
         if touch:
             self.cdp("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        if user_agent:
+            self.cdp("Emulation.setUserAgentOverride", userAgent=user_agent)
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
@@ -421,6 +429,28 @@ class ChromiumPage(SeleniumPage):
             y = from_y + (to_y - from_y) * step / 5
             self.cdp("Input.dispatchTouchEvent", type="touchMove", touchPoints=[{"x": x, "y": y}])
         self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def leave(self, url, seconds=4):
+        """The page sent away to another address, as a link would: "asked" when the browser
+        asked first whether to leave, "left" when it went without asking, "stayed" when neither
+        came within the time. chromedriver answers that question itself (it accepts it, and the
+        page goes): the question is seen in the DevTools log."""
+        self.driver.get_log("performance")  # what came before
+        start = self.driver.current_url
+        # From a task of its own: the driver's script has returned before the question comes.
+        self.driver.execute_script("setTimeout(() => { location.href = arguments[0]; }, 0)", url)
+        deadline = time.monotonic() + seconds
+        gone = False
+        while time.monotonic() < deadline:
+            for entry in self.driver.get_log("performance"):
+                message = json.loads(entry["message"])["message"]
+                if message["method"] == "Page.javascriptDialogOpening" and message["params"]["type"] == "beforeunload":
+                    return "asked"
+            if gone:
+                return "left"
+            gone = self.driver.current_url != start  # the log is read once more after that
+            time.sleep(0.05)
+        return "stayed"
 
     def requests(self):
         """Every URL the browser asked for since the last call (its DevTools log): stronger
@@ -450,8 +480,8 @@ class WebKitPage(SeleniumPage):
     narrowest = 447
     minibrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
-    def __init__(self, work, width=1280, height=800, touch=False):
-        super().__init__(work, width, height, touch)
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
+        super().__init__(work, width, height, touch, user_agent)
         self.processes = []
         display = self.start_x_server()
         self.home = work / "home"
@@ -460,7 +490,8 @@ class WebKitPage(SeleniumPage):
                            XDG_DOWNLOAD_DIR=str(self.downloads), XDG_CONFIG_HOME=str(work / "config"),
                            XDG_DATA_HOME=str(work / "data"), XDG_CACHE_HOME=str(work / "cache"))
         options = WebKitOptions()
-        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": ["--automation"]})
+        arguments = ["--automation"] + ([f"--user-agent={user_agent}"] if user_agent else [])
+        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": arguments})
         # A driver that does not start its browser within its time is ended and started again,
         # on a new port (two drivers started at once can pick the same one).
         log = open(work / "webkit-driver.log", "ab")
@@ -579,13 +610,13 @@ class FirefoxPage(Page):
     engine = "firefox"
     touch_capable = True
 
-    def __init__(self, work, width=1280, height=800, touch=False):
-        super().__init__(work, width, height, touch)
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
+        super().__init__(work, width, height, touch, user_agent)
         modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(here / "node_modules"))
         (work / "firefox-profile").mkdir(exist_ok=True)
         self.bridge = subprocess.Popen(
             ["node", str(here / "firefox_bridge.mjs"), str(width), str(height), "1" if touch else "0",
-             str(self.downloads), str(work / "firefox-profile")],
+             str(self.downloads), str(work / "firefox-profile"), user_agent or ""],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
             env=dict(os.environ, QUESTMOOR_NODE_MODULES=modules))
         self.next_id = 1
@@ -636,6 +667,11 @@ class FirefoxPage(Page):
     def swipe(self, x, from_y, to_y):
         self.call("swipe", round(x), round(from_y), round(to_y))
 
+    def leave(self, url, seconds=4):
+        """As ChromiumPage.leave: the beforeunload question as puppeteer's dialog event,
+        dismissed (the page stays)."""
+        return self.call("leave", url, round(seconds * 1000))
+
     def set_viewport(self, width, height):
         self.width, self.height = width, height
         self.call("viewport", width, height)
@@ -661,9 +697,9 @@ engines = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPag
 engine_in_use = "chromium"
 
 
-def open_page(work, width=1280, height=800, touch=False):
-    """A page of the engine the case runs in."""
-    return engines[engine_in_use](work, width, height, touch)
+def open_page(work, width=1280, height=800, touch=False, user_agent=None):
+    """A page of the engine the case runs in (under another browser's user agent where given)."""
+    return engines[engine_in_use](work, width, height, touch, user_agent)
 
 
 def engine():

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """The web page in Chromium, Firefox and WebKit beside the Linux program: the same keys give the
 same screens and the same bytes, by download and (in Chromium) in place; the page asks nothing of the network and
-does nothing while it waits; the on-screen keys on a phone-sized touch screen."""
+does nothing while it waits; the on-screen keys on a phone-sized touch screen; an iPhone's Download button, the
+file offered again after Exit, and the browser's question before a page with edits in no file is left."""
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
@@ -176,6 +178,9 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         linux_rows = (screen.split("\n") + [""] * 25)[:25]
         checks.check("every other row is the Linux program's",
                      screens_agree(rows[:14] + rows[17:], "\n".join(linux_rows[:14] + linux_rows[17:])))
+        note = page.js("return document.getElementById('note').textContent")
+        checks.check("the note under the keys names the download and says to check it",
+                     "named demo.sav" in note and "check that it is there" in note, note)
         page.keys("x", "4")
         goodbye, linux_bytes, status = linux_run(binary, work, typed + ["x", "4"])
         same_screen(checks, "the goodbye", page, goodbye)
@@ -185,9 +190,8 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         checks.check("the Linux program ended with 0", status == 0)
         checks.check("the edits changed the file", linux_bytes != demo_save.read_bytes())
         checks.check("the downloaded file's bytes are the Linux program's", web_bytes == linux_bytes)
-        note = page.js("return document.getElementById('note').textContent")
-        checks.check("the note under the keys names the download and says to check it",
-                     "named demo.sav" in note and "check that it is there" in note, note)
+        # After Exit the edits are in that download only, which the page cannot see kept.
+        downloaded_again(checks, page, linux_bytes)
         checks.check("Start again is offered", page.js("return !document.getElementById('again-row').hidden"))
         errors = page.console_errors()
         checks.check("the browser's console holds no error", not errors, str(errors))
@@ -196,6 +200,208 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         menu, _, _ = linux_run(binary, work, [])
         same_screen(checks, "Start again", page, menu)
 
+
+# What Safari tells of itself on an iPhone, on an iPad, and on iPadOS and a Mac (iPadOS says it is
+# a Mac; only its touch screen tells them apart).
+iphone_agent = ("Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 "
+                "(KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1")
+ipad_agent = ("Mozilla/5.0 (iPad; CPU OS 16_7 like Mac OS X) AppleWebKit/605.1.15 "
+              "(KHTML, like Gecko) Version/16.6 Mobile/15E148 Safari/604.1")
+mac_agent = ("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
+             "(KHTML, like Gecko) Version/17.5 Safari/605.1.15")
+tap_lines = ["Tap Download under the keys to get the edited file:", "demo.sav",
+             "Check that the browser kept it before you leave."]
+offer_shown = "const b = document.getElementById('offer'); return b && !b.closest('[hidden]') ? b.textContent : null"
+
+
+# Where each download the page starts by a link's click comes from: the event being handled then
+# (Safari on an iPhone keeps a download only when it starts inside the tap's own event, a
+# trusted click), or none at all (it started after awaits, once the tap was over).
+watch_downloads = """
+window.downloadsStarted = [];
+const click = HTMLAnchorElement.prototype.click;
+HTMLAnchorElement.prototype.click = function () {
+  if (this.download) downloadsStarted.push(window.event ? window.event.type + (window.event.isTrusted ? ' by the player' : ' by a script') : 'outside any event');
+  return click.call(this);
+};"""
+
+
+def downloads_started(page):
+    return page.js("return downloadsStarted.splice(0)")
+
+
+def press_offer(page):
+    """The page's Download button pressed as its device presses it: a finger on a touch screen,
+    else a click."""
+    if page.js(offer_shown) is None:
+        raise Failed("no Download button is shown:\n" + str(page.js("return document.getElementById('end').innerText")))
+    if page.touch:
+        page.tap("#offer")
+    else:
+        page.click("#offer")
+
+
+def downloaded_again(checks, page, expected):
+    """After Exit: the note says the page could not see whether the browser kept the file, and
+    its button downloads the same bytes again."""
+    note = page.js("return document.getElementById('note').textContent")
+    checks.check("after Exit the note says the page could not see whether the browser kept demo.sav",
+                 "could not see whether the browser kept demo.sav" in note, note)
+    page.forget_downloads()
+    press_offer(page)
+    checks.check("after Exit its button downloads the same bytes again", page.download("demo.sav") == expected)
+
+
+def saved_by_tap_screen(checks, page, binary, work, typed, when):
+    """Nothing downloaded a few seconds after the save; rows 15-17 tell to tap Download, every
+    other row is the Linux program's."""
+    time.sleep(3)
+    checks.check(f"{when}: nothing was downloaded, seconds after the save", page.downloaded() == [],
+                 str(page.downloaded()))
+    rows = page.rows()
+    checks.check(f"{when}: rows 15-17 tell to tap Download and name the file", [row[14:] for row in rows[14:17]] == tap_lines,
+                 "\n".join(rows[14:17]))
+    screen, linux_bytes, _ = linux_run(binary, work, typed)
+    linux_rows = (screen.split("\n") + [""] * 25)[:25]
+    checks.check(f"{when}: every other row is the Linux program's",
+                 screens_agree(rows[:14] + rows[17:], "\n".join(linux_rows[:14] + linux_rows[17:])), "\n".join(rows))
+    checks.check(f"{when}: the Download button names the file", page.js(offer_shown) == "Download demo.sav",
+                 str(page.js(offer_shown)))
+    return linux_bytes
+
+
+# Safari on an iPhone drops a download that does not start straight from a tap: there the save
+# offers the file on a button, and the button's tap downloads it.
+def case_a_phone_downloads_from_a_tap(checks, work, server, page_name, binary):
+    touch = engine().touch_capable
+    with open_page(work, 450, 900, touch=touch, user_agent=iphone_agent) as page:
+        page.open(server.url(page_name))
+        page.js(watch_downloads)
+        page.give_file(demo_save)
+        first = load + ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc", "2"]
+        page.keys(*first)
+        first_bytes = saved_by_tap_screen(checks, page, binary, work, first, "the first save")
+        started = downloads_started(page)
+        checks.check("the save started no download of its own", started == [], str(started))
+        height = page.js("return document.getElementById('offer').getBoundingClientRect().height")
+        checks.check("the button is large enough for a finger", height >= 44, str(height))
+        press_offer(page)
+        checks.check("its tap downloads the Linux program's bytes", page.download("demo.sav") == first_bytes)
+        started = downloads_started(page)
+        checks.check("the download started inside the tap's own event", started == ["click by the player"], str(started))
+        checks.check("the edit is in them", first_bytes != demo_save.read_bytes())
+        checks.check("the screen has the keys again", page.js("return document.activeElement.id") == "screen",
+                     str(page.js("return document.activeElement.id")))
+        page.forget_downloads()
+        second = first + ["Enter", "3", "Enter", "Down", "Enter", "55", "Enter", "Esc", "Esc", "2"]
+        page.keys(*second[len(first):])
+        second_bytes = saved_by_tap_screen(checks, page, binary, work, second, "the second save")
+        checks.check("the second save's bytes differ from the first's", second_bytes != first_bytes)
+        # From the keyboard too: Tab from the last key reaches the button. Where the window has
+        # the system's focus (headless Firefox and WebKit under Xvfb give it none, so no element
+        # matches :focus and Enter on a button presses nothing in Firefox), its focus is seen and
+        # Enter there downloads (the editor does not take that Enter).
+        page.js("document.querySelector('#keys button:last-of-type').focus()")
+        page.keys("Tab", idle=False)
+        focus = page.js("const e = document.activeElement; const s = getComputedStyle(e);"
+                        "return [e.id, s.outlineStyle, parseFloat(s.outlineWidth), document.hasFocus()]")
+        checks.check("Tab from the keys reaches the button", focus[0] == "offer", str(focus))
+        if focus[3]:
+            checks.check("its focus is drawn", focus[1] != "none" and focus[2] >= 2, str(focus))
+            page.keys("Enter")
+            checks.check("Enter on it downloads the newer bytes", page.download("demo.sav") == second_bytes)
+        else:
+            press_offer(page)
+            checks.check("then it downloads the newer bytes", page.download("demo.sav") == second_bytes)
+        page.keys("x", "4")
+        goodbye, _, _ = linux_run(binary, work, second + ["x", "4"])
+        same_screen(checks, "the goodbye", page, goodbye)
+        downloaded_again(checks, page, second_bytes)
+
+
+# Which browsers get the button: an iPad, and iPadOS (a Mac's agent on a touch screen); a Mac's
+# desktop Safari still downloads at the save.
+def case_the_button_only_where_a_tap_is_needed(checks, work, server, page_name, binary):
+    typed = load + ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc", "2"]
+    _, linux_bytes, _ = linux_run(binary, work, typed)
+    for name, agent, touch, button in [("an iPad", ipad_agent, False, True),
+                                       ("iPadOS, a Mac's agent on a touch screen", mac_agent, True, True),
+                                       ("a Mac's desktop Safari", mac_agent, False, False)]:
+        if touch and not engine().touch_capable:
+            continue
+        folder = work / name.split(",")[0].replace(" ", "-").replace("'", "")
+        folder.mkdir()
+        with open_page(folder, 1024, 768, touch=touch, user_agent=agent) as page:
+            page.open(server.url(page_name))
+            page.give_file(demo_save)
+            page.keys(*typed)
+            if button:
+                saved_by_tap_screen(checks, page, binary, work, typed, name)
+                press_offer(page)
+                checks.check(f"{name}: the button downloads the Linux program's bytes",
+                             page.download("demo.sav") == linux_bytes)
+            else:
+                checks.check(f"{name}: the download starts at the save", page.download("demo.sav") == linux_bytes)
+                checks.check(f"{name}: the screen says the file is offered as a download",
+                             page.rows()[14][14:] == "The edited file is offered as a download:", page.rows()[14])
+                checks.check(f"{name}: no Download button during the run", page.js(offer_shown) is None)
+
+
+def leaving(work, server, page_name, binary, keys, in_place=False):
+    """A page of its own with the demo file given (by its handle where in_place, so that it is
+    saved in place) and the keys typed, then sent away: "asked" when the browser asked first
+    ("left", "stayed" else; chromedriver answers the question itself, so a page is used once)."""
+    folder = pathlib.Path(tempfile.mkdtemp(dir=work, prefix="leaving."))
+    with open_page(folder) as page:
+        page.open(server.url(page_name))
+        if in_place:
+            given_in_place(page, "demo.sav", demo_save.read_bytes())
+        else:
+            page.give_file(demo_save)
+        page.keys(*keys)
+        if in_place and keys[-2:] == ["2", "x"]:
+            _, linux_bytes, _ = linux_run(binary, work, keys)
+            if in_place_bytes(page, "demo.sav") != linux_bytes:
+                raise Failed("the save in place did not write the Linux program's bytes")
+        return page.leave(server.url("elsewhere.html"))
+
+
+edit_77 = load + ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc"]
+edit_55 = ["3", "Enter", "Down", "Enter", "55", "Enter", "Esc", "Esc"]
+
+
+# Leaving a page that holds edits no file has: the browser asks first. Not before any change
+# (loading and looking is no change, nor a value typed as it was), and still after a save by download or Exit, since the
+# page cannot see whether the browser kept the download. WebKit's driver answers the question
+# itself and says nothing of it.
+@only("chromium", "firefox")
+def case_leaving_with_edits_asks_first(checks, work, server, page_name, binary):
+    for name, keys, expected in [
+        ("loaded and looked at, nothing changed", load + ["3", "Enter", "Esc", "Esc"], "left"),
+        ("the strength typed as it was (48), no change", load + ["3", "Enter", "Down", "Enter", "48", "Enter", "Esc", "Esc"],
+         "left"),
+        ("an edit not saved", edit_77, "asked"),
+        ("an edit saved by download", edit_77 + ["2"], "asked"),
+        ("an edit saved by download, then Exit", edit_77 + ["2", "x", "4"], "asked"),
+    ]:
+        got = leaving(work, server, page_name, binary, keys)
+        checks.check(f"{name}: the page {'asks before it goes' if expected == 'asked' else 'goes without asking'}",
+                     got == expected, got)
+
+
+# Written in place (Chromium's File System Access API), the edits are in the file: leaving no
+# longer asks, until the next edit.
+@only("chromium")
+def case_leaving_after_a_save_in_place_does_not_ask(checks, work, server, page_name, binary):
+    for name, keys, expected in [
+        ("an edit not saved", edit_77, "asked"),
+        ("the edit saved in place", edit_77 + ["2", "x"], "left"),
+        ("a later edit", edit_77 + ["2", "x"] + edit_55, "asked"),
+        ("that one saved in place too", edit_77 + ["2", "x"] + edit_55 + ["2", "x"], "left"),
+    ]:
+        got = leaving(work, server, page_name, binary, keys, in_place=True)
+        checks.check(f"{name}: the page {'asks before it goes' if expected == 'asked' else 'goes without asking'}",
+                     got == expected, got)
 
 # In place needs the File System Access API, which only Chromium has.
 @only("chromium")

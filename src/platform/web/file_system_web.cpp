@@ -34,6 +34,7 @@ EM_JS(void, pageCloseFile, (int file), { questmoorPage.closeFile(file); });
 EM_JS(char*, pageDeliveryNote, (const char* name), {
   return questmoorPage.cText(questmoorPage.deliveryNote(UTF8ToString(name)));
 });
+EM_JS(void, pageEditsHeld, (const char* name), { questmoorPage.editsHeld(UTF8ToString(name)); });
 // clang-format on
 
 namespace questmoor {
@@ -140,6 +141,8 @@ class PageFileSystem final : public FileSystem {
   std::string deliveryNote(std::string_view name) override {
     return takePageText(pageDeliveryNote(std::string(name).c_str()));
   }
+
+  void editsHeld(std::string_view name) override { pageEditsHeld(std::string(name).c_str()); }
 };
 
 }  // namespace
