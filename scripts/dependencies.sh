@@ -108,7 +108,8 @@ arm64_packages=(
 )
 # The web page (emscripten, with the node modules its linker uses) and its tests in three
 # engines: headless Chromium through chromium-driver and python3-selenium, Firefox ESR over
-# WebDriver BiDi through npm's puppeteer-core, and WebKitGTK's MiniBrowser through
+# WebDriver BiDi through npm's puppeteer-core (with a PulseAudio server of its own to play
+# sound to, recorded by parec), and WebKitGTK's MiniBrowser through
 # webkit2gtk-driver under Xvfb; npm for the packages of tests/web/package.json
 # (need_web_node_modules).
 web_packages=(
@@ -120,6 +121,8 @@ web_packages=(
   chromium-driver:chromedriver
   python3-selenium:/usr/lib/python3/dist-packages/selenium
   firefox-esr:firefox-esr
+  pulseaudio:pulseaudio
+  pulseaudio-utils:parec
   webkit2gtk-driver:WebKitWebDriver
   xvfb:Xvfb
 )

@@ -81,6 +81,16 @@ const operations = {
     }
     return null;
   },
+  // Text as a device's keyboard gives it, one character at a time, without keys.
+  sendCharacters: async ([text]) => {
+    for (const character of text) await page.keyboard.sendCharacter(character);
+    return null;
+  },
+  // A script run in every document from now on, before the page's own (a preload script).
+  runFirst: async ([source]) => {
+    await page.evaluateOnNewDocument(source);
+    return null;
+  },
   upload: async ([selector, path]) => {
     const input = await page.$(selector);
     await input.uploadFile(path);

@@ -187,6 +187,16 @@ def instrumented(page_text):
     return page_text[:head] + "\n" + instrumentation + page_text[head:]
 
 
+def served_with_script_first(work, page_name, source, name):
+    """The page as served, under another name, with a script at the head of it that runs before
+    the page's own: for an engine whose driver cannot run one first (WebKit). Gives the name."""
+    served = work / "served"
+    text = (served / page_name).read_text(encoding="utf-8")
+    head = text.index("<head>") + len("<head>")
+    (served / name).write_text(text[:head] + "\n<script>\n" + source + "\n</script>" + text[head:], encoding="utf-8")
+    return name
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -245,6 +255,70 @@ class Page:
         key codes (as Chromium's Input.insertText and puppeteer's sendCharacter do)."""
         self.js("document.execCommand('insertText', false, arguments[0])", text)
         self.wait_idle()
+
+    def insert_text(self, text):
+        """Text a device's keyboard puts into the focused field without composing it (a word
+        taken from its suggestions, a full stop)."""
+        self.js("document.execCommand('insertText', false, arguments[0])", text)
+        self.wait_idle()
+
+    def compose(self, steps, commit):
+        """A phone's composing keyboard in the focused field, for an engine whose driver has no
+        input method: the event sequence such a keyboard gives, in Chromium's order and with its
+        data. compositionstart; at each step the whole word so far as compositionupdate, then
+        beforeinput and input (insertCompositionText, isComposing), the field holding the word;
+        the same for the word committed, then compositionend with it."""
+        self.js("""
+            const [steps, commit] = arguments;
+            const field = document.activeElement;
+            const before = field.value;
+            const options = {bubbles: true, composed: true};
+            field.dispatchEvent(new CompositionEvent('compositionstart', {...options, cancelable: true, data: ''}));
+            for (const word of [...steps, commit]) {
+              field.dispatchEvent(new CompositionEvent('compositionupdate', {...options, cancelable: true, data: word}));
+              const typing = {...options, inputType: 'insertCompositionText', data: word, isComposing: true};
+              field.dispatchEvent(new InputEvent('beforeinput', typing));
+              field.value = before + word;
+              field.dispatchEvent(new InputEvent('input', typing));
+            }
+            field.dispatchEvent(new CompositionEvent('compositionend', {...options, cancelable: true, data: commit}));""",
+                steps, commit)
+        self.wait_idle()
+
+    def device_delete(self):
+        """The delete key of a phone's own keyboard in the focused field, for an engine whose
+        driver has none: what such a keyboard gives, a keydown of no key (Unidentified, key code
+        229), a cancelable beforeinput deleteContentBackward (also on an empty field, where no
+        input follows), and a keyup."""
+        self.js("""
+            const field = document.activeElement;
+            const key = (type) => {
+              const event = new KeyboardEvent(type, {key: 'Unidentified', bubbles: true, cancelable: true, composed: true});
+              Object.defineProperty(event, 'keyCode', {value: 229});
+              Object.defineProperty(event, 'which', {value: 229});
+              return event;
+            };
+            field.dispatchEvent(key('keydown'));
+            const deleting = new InputEvent('beforeinput', {inputType: 'deleteContentBackward', bubbles: true,
+                                                            cancelable: true, composed: true});
+            if (field.dispatchEvent(deleting) && field.selectionStart > 0) {
+              field.setRangeText('', field.selectionStart - 1, field.selectionStart, 'end');
+              field.dispatchEvent(new InputEvent('input', {inputType: 'deleteContentBackward', bubbles: true, composed: true}));
+            }
+            field.dispatchEvent(key('keyup'));""")
+        self.wait_idle()
+
+    def put_on_clipboard(self, text):
+        """Text on the system's clipboard, written by the page's clipboard interface (the engine
+        lets a page write it after a key or a tap)."""
+        result = self.js_async("await navigator.clipboard.writeText(arguments[0]); return 'ok';", text)
+        if result != "ok":
+            raise Failed(f"the clipboard took nothing: {result}")
+
+    def run_first(self, source):
+        """A script run in every document the page opens from now on, before the page's own
+        (where the engine's driver can do that; see WebKitPage)."""
+        raise NotImplementedError
 
     def rows(self):
         """The 25 rows of the screen as text, trailing blanks dropped."""
@@ -408,6 +482,31 @@ class ChromiumPage(SeleniumPage):
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
+
+    def run_first(self, source):
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
+
+    def insert_text(self, text):
+        self.cdp("Input.insertText", text=text)
+        self.wait_idle()
+
+    def compose(self, steps, commit):
+        """The browser's own input method: the word composed step by step, then committed."""
+        for word in steps:
+            self.cdp("Input.imeSetComposition", text=word, selectionStart=len(word), selectionEnd=len(word))
+        self.cdp("Input.insertText", text=commit)
+        self.wait_idle()
+
+    def device_delete(self):
+        """A key event of no key code (229) that carries only the editing command."""
+        self.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified", windowsVirtualKeyCode=229,
+                 commands=["deleteBackward"])
+        self.cdp("Input.dispatchKeyEvent", type="keyUp", key="Unidentified", windowsVirtualKeyCode=229)
+        self.wait_idle()
+
+    def put_on_clipboard(self, text):
+        self.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+        super().put_on_clipboard(text)
 
     def set_viewport(self, width, height):
         self.width, self.height = width, height
@@ -574,6 +673,20 @@ class WebKitPage(SeleniumPage):
         if inner != [width, height]:
             self.driver.set_window_rect(width=2 * width - inner[0], height=2 * height - inner[1])
 
+    def run_first(self, source):
+        raise Failed("WebKit's driver runs no script before a page's own: serve the page with it "
+                     "at its head (served_with_script_first)")
+
+    def put_on_clipboard(self, text):
+        """WebKit lets no script write the clipboard unasked: the text is copied as a person
+        copies it, selected in a field of its own and Ctrl-C; the focus goes back where it was."""
+        self.js("const field = document.createElement('textarea');"
+                "field.id = 'questmoor-copied'; field.value = arguments[0];"
+                "window.questmoorFocusBefore = document.activeElement;"
+                "document.body.append(field); field.focus(); field.select();", text)
+        self.send_keys(["Control+c"])
+        self.js("document.getElementById('questmoor-copied').remove(); questmoorFocusBefore.focus();")
+
     def download_folder(self):
         # Where MiniBrowser puts a download that nobody was asked about.
         for folder in (self.downloads, self.home / "Downloads", self.home):
@@ -605,7 +718,8 @@ class WebKitPage(SeleniumPage):
 
 class FirefoxPage(Page):
     """Debian's firefox-esr over WebDriver BiDi, driven by puppeteer-core in node
-    (firefox_bridge.mjs), headless; a touch screen by its preferences."""
+    (firefox_bridge.mjs), headless; a touch screen by its preferences; a sound server of its
+    own to play to."""
 
     engine = "firefox"
     touch_capable = True
@@ -614,15 +728,50 @@ class FirefoxPage(Page):
         super().__init__(work, width, height, touch, user_agent)
         modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(here / "node_modules"))
         (work / "firefox-profile").mkdir(exist_ok=True)
+        self.sound_server = self.start_sound_server()
         self.bridge = subprocess.Popen(
             ["node", str(here / "firefox_bridge.mjs"), str(width), str(height), "1" if touch else "0",
              str(self.downloads), str(work / "firefox-profile"), user_agent or ""],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-            env=dict(os.environ, QUESTMOOR_NODE_MODULES=modules))
+            env=dict(os.environ, QUESTMOOR_NODE_MODULES=modules, PULSE_SERVER=f"unix:{self.sound_socket}"))
         self.next_id = 1
         ready = self.bridge.stdout.readline()
         if not ready:
+            self.stop_sound()
             raise Failed("Firefox did not start (is puppeteer-core installed? scripts/test --web installs it)")
+
+    def start_sound_server(self):
+        """A sound server of this page's own (PulseAudio, one sink that plays to nothing), with
+        every sample that reaches the sink recorded into a file: Firefox lets a page's sound run
+        only where it has an output, which a machine without a sound card lacks."""
+        folder = self.work / "sound"
+        folder.mkdir(exist_ok=True)
+        self.sound_socket = folder / "socket"
+        self.sound_samples = folder / "played.raw"
+        environment = dict(os.environ, HOME=str(folder), XDG_RUNTIME_DIR=str(folder), XDG_CONFIG_HOME=str(folder))
+        server = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--disable-shm=yes", "--use-pid-file=no",
+             "--load=module-null-sink sink_name=played",
+             f"--load=module-native-protocol-unix socket={self.sound_socket} auth-anonymous=1"],
+            env=environment, stdout=subprocess.DEVNULL, stderr=open(folder / "server.log", "ab"),
+            start_new_session=True)
+        deadline = time.monotonic() + 10
+        while not self.sound_socket.exists():
+            if server.poll() is not None or time.monotonic() > deadline:
+                WebKitPage.end_group(server)
+                raise Failed("the sound server did not start:\n" + (folder / "server.log").read_text(errors="replace")[-600:])
+            time.sleep(0.02)
+        self.sound_recorder = subprocess.Popen(
+            ["parec", f"--server=unix:{self.sound_socket}", "--device=played.monitor", "--format=s16le",
+             "--channels=1", "--rate=44100", "--raw", "--latency-msec=20", str(self.sound_samples)],
+            stdout=subprocess.DEVNULL, stderr=open(folder / "recorder.log", "ab"), start_new_session=True)
+        return server
+
+    def loudest_played(self):
+        """The loudest sample the sound server's sink has played so far, from 0 to 1."""
+        data = self.sound_samples.read_bytes() if self.sound_samples.exists() else b""
+        samples = memoryview(data[:len(data) // 2 * 2]).cast("h")
+        return max((abs(sample) for sample in samples), default=0) / 32768
 
     def call(self, op, *args):
         message_id = self.next_id
@@ -651,6 +800,14 @@ class FirefoxPage(Page):
 
     def send_keys(self, words):
         self.call("keys", list(words))
+
+    def insert_text(self, text):
+        """Each character as puppeteer's sendCharacter puts it in: input, no key."""
+        self.call("sendCharacters", text)
+        self.wait_idle()
+
+    def run_first(self, source):
+        self.call("runFirst", source)
 
     def upload(self, selector, path):
         self.call("upload", selector, str(path))
@@ -691,6 +848,11 @@ class FirefoxPage(Page):
             self.bridge.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.bridge.kill()
+        self.stop_sound()
+
+    def stop_sound(self):
+        for process in (self.sound_recorder, self.sound_server):
+            WebKitPage.end_group(process)
 
 
 engines = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}

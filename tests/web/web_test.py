@@ -16,7 +16,7 @@ from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 from page_harness import (Failed, demo_save, end_of_keys, engine, key_bytes, linux_run, only,  # noqa: E402
-                          open_page, palette, repeat, run_cases, screens_agree)
+                          open_page, palette, repeat, run_cases, screens_agree, served_with_script_first)
 
 load = ["1", "demo.sav", "Enter"]
 
@@ -1091,64 +1091,54 @@ def prompt_row(page, prompt):
     return next((row.strip() for row in page.rows() if row.strip().startswith(prompt)), None)
 
 
-def device_delete(page):
-    """The delete key of a phone's own keyboard: no key code (229), only the editing command."""
-    page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified", windowsVirtualKeyCode=229,
-             commands=["deleteBackward"])
-    page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Unidentified", windowsVirtualKeyCode=229)
+def press_on_screen_key(page, key):
+    """One of the page's own keys, by a finger where the engine can be a touch screen, else by
+    the mouse."""
+    selector = f"#keys button[data-key='{key}']"
+    if page.touch:
+        page.tap(selector)
+    else:
+        page.click(selector)
     page.wait_idle()
 
 
-def on_clipboard(page, text):
-    page.cdp("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
-    result = page.js_async("await navigator.clipboard.writeText(arguments[0]); return 'ok';", text)
-    if result != "ok":
-        raise Failed(f"the clipboard took nothing: {result}")
-
-
-def with_modifier(page, modifier, key):
-    ActionChains(page.driver).key_down(modifier).send_keys(key).key_up(modifier).perform()
-    page.wait_idle()
-
-
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
+# A phone's keyboard as each engine's driver can give it: Chromium's own input method, its
+# delete and its clipboard by its DevTools protocol; in Firefox and WebKit, whose drivers have no
+# input method, the composing keyboard's and the delete key's event sequence (page_harness.py),
+# text put in without keys, and the clipboard written for real and pasted with a real Ctrl-V.
+# WebKit's driver has no touch screen: there the answer field gets the focus as a tap on it gives.
 def case_typing_as_people_type(checks, work, server, page_name, binary):
-    with open_page(work, 360, 740, touch=True) as page:
+    touch = engine().touch_capable
+    with open_page(work, max(360, getattr(engine(), "narrowest", 360)), 740, touch=touch) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
-        page.tap("#keys button[data-key='1']")
-        page.wait_idle()
-        checks.check("the device keyboard is asked for at the prompt",
-                     page.js("return document.activeElement.id") == "answer")
+        press_on_screen_key(page, "1")
+        if touch:
+            checks.check("the device keyboard is asked for at the prompt",
+                         page.js("return document.activeElement.id") == "answer")
+        else:
+            page.js("document.getElementById('answer').focus()")
         # A composing keyboard: the word comes again whole at each letter, one letter changed by
         # its suggestions, then committed; the extension typed without composing.
-        for word in ["d", "de", "dem", "demi", "demo"]:
-            page.cdp("Input.imeSetComposition", text=word, selectionStart=len(word), selectionEnd=len(word))
-        page.cdp("Input.insertText", text="demo")
-        page.wait_idle()
+        page.compose(["d", "de", "dem", "demi", "demo"], "demo")
         checks.check("a composed word is typed once, as committed", prompt_row(page, "Load what file?") ==
                      "Load what file? demo", str(prompt_row(page, "Load what file?")))
-        page.cdp("Input.insertText", text=".sax")
-        page.wait_idle()
-        device_delete(page)
+        page.insert_text(".sax")
+        page.device_delete()
         checks.check("the device keyboard's delete, on an empty field, is a Backspace",
                      prompt_row(page, "Load what file?") == "Load what file? demo.sa" and
                      page.js("return document.getElementById('answer').value") == "",
                      str(prompt_row(page, "Load what file?")))
-        on_clipboard(page, "v\nsecond line")
-        with_modifier(page, Keys.CONTROL, "v")
+        page.put_on_clipboard("v\nsecond line")
+        page.keys("Control+v")
         checks.check("a paste types its first line into the answer",
                      prompt_row(page, "Load what file?") == "Load what file? demo.sav",
                      str(prompt_row(page, "Load what file?")))
-        page.tap("#keys button[data-key='Enter']")
-        page.wait_idle()
+        press_on_screen_key(page, "Enter")
         screen, _, _ = linux_run(binary, work, load)
         same_screen(checks, "the file named so loaded", page, screen)
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
 def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
     with open_page(work) as page:
         page.open(server.url(page_name))
@@ -1156,10 +1146,8 @@ def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
         page.keys("1")
         asked = page.text()
         page.js("history.pushState({}, ''); window.questmoorPrevented = [];")
-        for key in [Keys.F6, Keys.F11, Keys.F12]:
-            page.keys(key)
-        for key in ["d", "1", Keys.ARROW_LEFT, Keys.ARROW_RIGHT, Keys.HOME]:
-            with_modifier(page, Keys.ALT, key)
+        page.keys("F6", "F11", "F12")
+        page.keys("Alt+d", "Alt+1", "Alt+Left", "Alt+Right", "Alt+Home")
         prevented = page.js("return window.questmoorPrevented")
         kept = [key for key, done in prevented if done and key != "Alt"]
         checks.check("F6, F11, F12 and Alt with d, 1, Left, Right, Home reach the browser", not kept and
@@ -1168,8 +1156,8 @@ def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
                      str(prompt_row(page, "Load what file?")))
         checks.check("the page is still there", page.js("return typeof questmoorPage") == "object")
         # Ctrl-V with the focus on the screen (a keyboard, no answer field) types too.
-        on_clipboard(page, "demo.sav")
-        with_modifier(page, Keys.CONTROL, "v")
+        page.put_on_clipboard("demo.sav")
+        page.keys("Control+v")
         checks.check("Ctrl-V types the clipboard into the answer",
                      prompt_row(page, "Load what file?") == "Load what file? demo.sav",
                      str(prompt_row(page, "Load what file?")))
@@ -1178,7 +1166,7 @@ def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
         same_screen(checks, "the pasted name loaded", page, screen)
         # Where no answer is asked a paste types nothing: the menu stays as it is.
         menu = page.text()
-        with_modifier(page, Keys.CONTROL, "v")
+        page.keys("Control+v")
         checks.check("a paste at the menu presses nothing", page.text() == menu)
 
 
@@ -1210,15 +1198,22 @@ audio_tap = """
 """
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
 def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
     with open_page(work) as page:
-        page.cdp("Page.addScriptToEvaluateOnNewDocument", source=audio_tap)
-        page.open(server.url(page_name))
+        url = server.url(page_name)
+        if page.engine == "webkit":
+            # Its driver runs no script before a page's own: the tap is at the head of the page.
+            url = server.url(served_with_script_first(work, page_name, audio_tap, "tapped-" + page_name))
+        else:
+            page.run_first(audio_tap)
+        page.open(url)
         time.sleep(0.5)
         checks.check("no sound is made ready before the first key",
                      page.js("return window.questmoorHeard.contexts") == 0)
+        played = hasattr(page, "loudest_played")  # Firefox plays to a sound server that records it
+        if played:
+            checks.check("and the sound server has played nothing", page.loudest_played() == 0,
+                         f"loudest sample {page.loudest_played():.4f}")
         # Every painted frame from here on: whether the screen showed the bell's flash in it.
         page.js("""window.questmoorFrames = []; const screen = document.getElementById('screen');
                    const look = () => { questmoorFrames.push(screen.classList.contains('bell') &&
@@ -1236,6 +1231,12 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
         checks.check("the bell's tone reached the output", heard["peak"] > 0.01, str(heard))
         checks.check("and the sound rests again after it (no work while the editor waits)",
                      "running" in heard["states"] and heard["states"][-1] == "suspended", str(heard))
+        if played:
+            deadline = time.monotonic() + 3
+            while page.loudest_played() <= 0.01 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            checks.check("the sound server played the tone", page.loudest_played() > 0.01,
+                         f"loudest sample {page.loudest_played():.4f}")
         checks.check("the flash is over", page.wait_until(
             "!getComputedStyle(document.getElementById('screen')).filter.includes('invert')"))
         screen, _, _ = linux_run(binary, work, ["2"])
@@ -1250,9 +1251,11 @@ said_log = """
 """
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
+# The changed-file question comes only where the page saves in place, which needs the File
+# System Access API (Chromium): the other engines save by download, and their case says the
+# download's lines instead of that question and "Save complete!".
 def case_screen_reader_hears_the_screen(checks, work, server, page_name, binary):
+    in_place = engine().engine == "chromium"
     with open_page(work) as page:
         page.open(server.url(page_name))
         said = page.js("const s = document.getElementById('said'); return s && [s.getAttribute('aria-live'), s.textContent]")
@@ -1261,7 +1264,10 @@ def case_screen_reader_hears_the_screen(checks, work, server, page_name, binary)
         if not said:
             raise Failed("the page has no live region")
         page.js(said_log)
-        given_in_place(page, "demo.sav", demo_save.read_bytes())
+        if in_place:
+            given_in_place(page, "demo.sav", demo_save.read_bytes())
+        else:
+            page.give_file(demo_save)
         page.keys("1")
         checks.check("the listing and its prompt are said",
                      "Load what file?" in page.js("return questmoorSaid.at(-1)") and
@@ -1282,14 +1288,20 @@ def case_screen_reader_hears_the_screen(checks, work, server, page_name, binary)
         checks.check("the changed field is said", "99" in page.js("return questmoorSaid.at(-1)"),
                      str(page.js("return questmoorSaid.at(-1)")))
         page.keys("Esc", "Esc")
-        rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
-        page.keys("2")
-        checks.check("the changed-file question is said",
-                     "The file has changed on disk since it was loaded." in page.js("return questmoorSaid.at(-1)"),
-                     str(page.js("return questmoorSaid.at(-1)")))
-        page.keys("Y")
-        checks.check("Save complete is said", "Save complete! press  buttons!" in page.js("return questmoorSaid.at(-1)"),
-                     str(page.js("return questmoorSaid.at(-1)")))
+        if in_place:
+            rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
+            page.keys("2")
+            checks.check("the changed-file question is said",
+                         "The file has changed on disk since it was loaded." in page.js("return questmoorSaid.at(-1)"),
+                         str(page.js("return questmoorSaid.at(-1)")))
+            page.keys("Y")
+            checks.check("Save complete is said", "Save complete! press  buttons!" in page.js("return questmoorSaid.at(-1)"),
+                         str(page.js("return questmoorSaid.at(-1)")))
+        else:
+            page.keys("2")
+            last = page.js("return questmoorSaid.at(-1)")
+            checks.check("the download's lines are said", "The edited file is offered as a download:" in last and
+                         "demo.sav" in last and "Check that the browser kept it before you leave." in last, last)
     with open_page(work) as page:
         page.open(server.url(page_name))
         page.js(said_log)
