@@ -109,8 +109,8 @@ arm64_packages=(
 # The web page (emscripten, with the node modules its linker uses) and its tests in three
 # engines: headless Chromium through chromium-driver and python3-selenium, Firefox ESR over
 # WebDriver BiDi through npm's puppeteer-core, and WebKitGTK's MiniBrowser through
-# webkit2gtk-driver under Xvfb; npm for the packages of tests/web/package.json
-# (need_web_node_modules).
+# webkit2gtk-driver under Xvfb (xdotool types MiniBrowser's zoom keys into its window); npm for
+# the packages of tests/web/package.json (need_web_node_modules).
 web_packages=(
   emscripten:emcc
   nodejs:node
@@ -122,6 +122,7 @@ web_packages=(
   firefox-esr:firefox-esr
   webkit2gtk-driver:WebKitWebDriver
   xvfb:Xvfb
+  xdotool:xdotool
 )
 
 # need_web_node_modules ROOT: the npm packages of the web tests (puppeteer-core, which drives

@@ -101,8 +101,14 @@ const operations = {
     }]);
     return null;
   },
-  viewport: async ([w, h]) => {
-    await page.setViewport({ width: w, height: h });
+  // The viewport in CSS pixels, with a pixel ratio where one is given (zoom, a denser screen).
+  viewport: async ([w, h, ratio]) => {
+    await page.setViewport({ width: w, height: h, ...(ratio ? { deviceScaleFactor: ratio } : {}) });
+    return null;
+  },
+  // A script run in every document before the page's own.
+  preload: async ([source]) => {
+    await page.evaluateOnNewDocument(source);
     return null;
   },
   screenshot: async ([path]) => {

@@ -14,6 +14,7 @@ import faulthandler
 import fcntl
 import http.server
 import json
+import math
 import os
 import pathlib
 import shutil
@@ -236,6 +237,18 @@ class Page:
         if idle:
             self.wait_idle()
 
+    # The zooms a case can set (set_zoom): any in an engine whose driver emulates it.
+    zoom_levels = (1, 2, 4)
+
+    def device_pixels_per_css_pixel(self):
+        """How many of the screen's pixels a CSS pixel takes, zoom included."""
+        return self.js("return devicePixelRatio")
+
+    def focus_window(self):
+        """The browser's window given the focus, as a player's window has it: whether it has it
+        (headless Chromium's has it from the start)."""
+        return self.js("return document.hasFocus()")
+
     def center(self, selector):
         return self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
                        "return [r.left + r.width / 2, r.top + r.height / 2];", selector)
@@ -396,6 +409,23 @@ class ChromiumPage(SeleniumPage):
         self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                  deviceScaleFactor=1, mobile=self.touch)
 
+    def set_zoom(self, zoom):
+        """Browser zoom as the page sees it: the window keeps its device pixels, its CSS pixels
+        shrink by the zoom and the pixel ratio grows by it."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=int(self.width / zoom), height=int(self.height / zoom),
+                 deviceScaleFactor=zoom, mobile=self.touch)
+        self.wait_until(f"devicePixelRatio === {zoom} && innerWidth === {int(self.width / zoom)}")
+
+    def set_density(self, ratio):
+        """A screen of that many device pixels to a CSS pixel, the window's CSS size kept."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                 deviceScaleFactor=ratio, mobile=self.touch)
+        self.wait_until(f"devicePixelRatio === {ratio}")
+
+    def before_load(self, source):
+        """A script run in every document before the page's own."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
+
     def tap(self, selector):
         """A finger on an element and off again: the touch events a phone sends."""
         self.tap_at(*self.center(selector))
@@ -443,7 +473,8 @@ class WebKitPage(SeleniumPage):
     def __init__(self, work, width=1280, height=800, touch=False):
         super().__init__(work, width, height, touch)
         self.processes = []
-        display = self.start_x_server()
+        display = self.display = self.start_x_server()
+        self.zoom_steps = 0
         self.home = work / "home"
         self.home.mkdir(exist_ok=True)
         environment = dict(os.environ, DISPLAY=":" + display, HOME=str(self.home),
@@ -532,6 +563,43 @@ class WebKitPage(SeleniumPage):
         inner = self.js("return [innerWidth, innerHeight]")
         if inner != [width, height]:
             self.driver.set_window_rect(width=2 * width - inner[0], height=2 * height - inner[1])
+
+    # MiniBrowser's own zoom steps: each Ctrl+plus multiplies by 1.2.
+    zoom_step = 1.2
+    zoom_levels = (1, 1.2 ** 2, 1.2 ** 4)
+
+    def set_zoom(self, zoom):
+        """Real zoom: MiniBrowser's Ctrl+plus and Ctrl+minus typed into its window in the X server
+        (its driver has no zoom of its own). WebKit keeps devicePixelRatio at a zoom, as Safari
+        does: the page sees only its CSS pixels shrink."""
+        steps = round(math.log(zoom) / math.log(self.zoom_step))
+        window, environment = self.x_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+        while self.zoom_steps != steps:
+            key = "ctrl+plus" if steps > self.zoom_steps else "ctrl+minus"
+            before = self.js("return innerWidth")
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=environment, check=True)
+            if not self.wait_until(f"innerWidth !== {before}"):
+                raise Failed(f"MiniBrowser did not zoom on {key}")
+            self.zoom_steps += 1 if key == "ctrl+plus" else -1
+
+    def x_window(self):
+        """The browser's window in its X server, and the environment that reaches that server."""
+        environment = dict(os.environ, DISPLAY=":" + self.display)
+        window = subprocess.run(["xdotool", "search", "--name", "^\\[Automation\\]"], env=environment,
+                                capture_output=True, text=True, check=True).stdout.split()[-1]
+        return window, environment
+
+    def focus_window(self):
+        """The X focus on the browser's window (there is no window manager to give it), as a
+        player's window has it: without it the focused element matches no :focus."""
+        window, environment = self.x_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+        return self.wait_until("document.hasFocus()")
+
+    def device_pixels_per_css_pixel(self):
+        # The window keeps its size in the screen's pixels while its CSS pixels shrink.
+        return self.js("return devicePixelRatio * arguments[0] / innerWidth", self.width)
 
     def download_folder(self):
         # Where MiniBrowser puts a download that nobody was asked about.
@@ -629,6 +697,25 @@ class FirefoxPage(Page):
     def set_viewport(self, width, height):
         self.width, self.height = width, height
         self.call("viewport", width, height)
+
+    def set_zoom(self, zoom):
+        """Zoom as the page sees it (BiDi's viewport with a pixel ratio): the window keeps its
+        device pixels, its CSS pixels shrink by the zoom and the pixel ratio grows by it."""
+        self.call("viewport", int(self.width / zoom), int(self.height / zoom), zoom)
+        self.wait_until(f"devicePixelRatio === {zoom} && innerWidth === {int(self.width / zoom)}")
+
+    def set_density(self, ratio):
+        self.call("viewport", self.width, self.height, ratio)
+        self.wait_until(f"devicePixelRatio === {ratio}")
+
+    def before_load(self, source):
+        """A script run in every document before the page's own (a BiDi preload script)."""
+        self.call("preload", source)
+
+    def focus_window(self):
+        # A headless Firefox window never holds the focus (neither activating its context nor
+        # focusing the window gives it), so :focus matches nothing there: no focus to look at.
+        return False
 
     def save_screenshot(self, path):
         self.call("screenshot", path)
