@@ -706,7 +706,8 @@ const questmoorPage = (() => {
   // to a screen of another density changes the ratio and keeps the size in CSS pixels. Safari
   // and WebKit keep the pixel ratio at a zoom: there the window keeps its outer size and its
   // inner width and height both shrink (or grow) by the zoom, which a window resized, or a panel
-  // docked at one side, never does to both.
+  // docked at one side, never does to both. A phone's browser does, when it widens its layout
+  // viewport to a page wider than the screen: the rule is for a fine pointer (a mouse) alone.
   let zoom = 1;
   let lastRatio = window.devicePixelRatio;
   let lastWidth = window.innerWidth;
@@ -720,8 +721,8 @@ const questmoorPage = (() => {
     const near = (a, b) => Math.abs(a - b) <= 0.02 * b;
     if (ratio !== lastRatio && near(width * ratio, lastWidth * lastRatio)) {
       zoom *= ratio / lastRatio;
-    } else if (ratio === lastRatio && width !== lastWidth && outer[0] > 0 && outer[0] === lastOuter[0] &&
-               outer[1] === lastOuter[1] && near(lastHeight / height, lastWidth / width)) {
+    } else if (ratio === lastRatio && width !== lastWidth && matchMedia("(pointer: fine)").matches && outer[0] > 0 &&
+               outer[0] === lastOuter[0] && outer[1] === lastOuter[1] && near(lastHeight / height, lastWidth / width)) {
       zoom *= lastWidth / width;
     }
     if (Math.abs(zoom - 1) < 0.01) zoom = 1;
