@@ -9,8 +9,10 @@ import { createInterface } from "node:readline";
 const modules = process.env.QUESTMOOR_NODE_MODULES;
 const puppeteer = createRequire(`${modules}/`)("puppeteer-core");
 
-const [width, height, touch, downloads, profile] = process.argv.slice(2);
+const [width, height, touch, downloads, profile, windowed] = process.argv.slice(2);
 const coarse = touch === "1";
+// A window on the X server of $DISPLAY instead of headless: the browser's own keys (its zoom) work.
+const inWindow = windowed === "1";
 const prefs = {
   // Downloads into the test's folder, without a question.
   "browser.download.dir": downloads,
@@ -28,16 +30,21 @@ if (coarse) {
     "dom.w3c_touch_events.enabled": 1,
   });
 }
+if (inWindow) {
+  // Zoom steps of a doubling each: Ctrl+plus from 100 % gives 200 %, then 400 %.
+  prefs["toolkit.zoomManager.zoomValues"] = ".25,.5,1,2,4";
+}
 const browser = await puppeteer.launch({
   browser: "firefox",
   executablePath: "/usr/bin/firefox-esr",
-  headless: true,
+  headless: !inWindow,
   userDataDir: profile,
   extraPrefsFirefox: prefs,
   args: [`--width=${width}`, `--height=${height}`],
 });
 const page = (await browser.pages())[0] ?? (await browser.newPage());
-await page.setViewport({ width: Number(width), height: Number(height) });
+// A window keeps its own size (the viewport set would stay in CSS pixels at a zoom).
+if (!inWindow) await page.setViewport({ width: Number(width), height: Number(height) });
 const errors = [];
 page.on("console", (message) => {
   if (message.type() === "error") errors.push(message.text());

@@ -202,7 +202,7 @@ class Page:
     engine = None
     touch_capable = False  # can the engine be a touch screen for the page
 
-    def __init__(self, work, width=1280, height=800, touch=False):
+    def __init__(self, work, width=1280, height=800, touch=False, windowed=False):
         self.work = work
         self.downloads = work / "downloads"
         self.downloads.mkdir(exist_ok=True)
@@ -382,7 +382,7 @@ class ChromiumPage(SeleniumPage):
     engine = "chromium"
     touch_capable = True
 
-    def __init__(self, work, width=1280, height=800, touch=False):
+    def __init__(self, work, width=1280, height=800, touch=False, windowed=False):
         super().__init__(work, width, height, touch)
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -461,47 +461,11 @@ class ChromiumPage(SeleniumPage):
                                            if entry["level"] == "SEVERE"]
 
 
-class WebKitPage(SeleniumPage):
-    """WebKitGTK's MiniBrowser through webkit2gtk-driver, in an X server of its own (Xvfb): it
-    has no headless mode, no touch screen to emulate and no log to read; its window is no
-    narrower than 447 pixels, and it downloads into $HOME without asking."""
+class OwnXServer:
+    """A browser in an X server of the page's own (Xvfb), with xdotool to give its window the
+    focus and type the browser's own keys into it (its zoom), as a player does."""
 
-    engine = "webkit"
-    narrowest = 447
-    minibrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
-
-    def __init__(self, work, width=1280, height=800, touch=False):
-        super().__init__(work, width, height, touch)
-        self.processes = []
-        display = self.display = self.start_x_server()
-        self.zoom_steps = 0
-        self.home = work / "home"
-        self.home.mkdir(exist_ok=True)
-        environment = dict(os.environ, DISPLAY=":" + display, HOME=str(self.home),
-                           XDG_DOWNLOAD_DIR=str(self.downloads), XDG_CONFIG_HOME=str(work / "config"),
-                           XDG_DATA_HOME=str(work / "data"), XDG_CACHE_HOME=str(work / "cache"))
-        options = WebKitOptions()
-        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": ["--automation"]})
-        # A driver that does not start its browser within its time is ended and started again,
-        # on a new port (two drivers started at once can pick the same one).
-        log = open(work / "webkit-driver.log", "ab")
-        for attempt in range(3):
-            port = free_port()
-            # In a process group of its own with the browser it starts, which goes with it.
-            driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=environment,
-                                      stdout=log, stderr=log, start_new_session=True)
-            try:
-                self.driver = self.session(port, options, driver)
-                self.processes.insert(1, driver)
-                break
-            except Exception as error:
-                self.end_group(driver)
-                if attempt == 2:
-                    x_state = "running" if self.processes[0].poll() is None else f"ended {self.processes[0].returncode}"
-                    self.stop_processes()
-                    raise Failed(f"WebKitWebDriver did not start MiniBrowser on :{display} (its X server {x_state}): {error}\n"
-                                 + (self.work / "xvfb.log").read_text(errors="replace")[-600:])
-        self.set_viewport(width, height)
+    window_name = None  # the X window's name, a regular expression for xdotool
 
     def start_x_server(self):
         """An X server of this page's own, on a display number it holds a lock on (Xvfb's own
@@ -539,6 +503,85 @@ class WebKitPage(SeleniumPage):
         return False
 
     @staticmethod
+    def end_group(process):
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        except ProcessLookupError:
+            pass
+
+    def stop_processes(self):
+        for process in reversed(self.processes):
+            self.end_group(process)
+
+    def x_window(self):
+        """The browser's window in its X server, and the environment that reaches that server."""
+        environment = dict(os.environ, DISPLAY=":" + self.display)
+        window = subprocess.run(["xdotool", "search", "--name", self.window_name], env=environment,
+                                capture_output=True, text=True, check=True).stdout.split()[-1]
+        return window, environment
+
+    def zoom_keys(self, steps):
+        """The browser's own zoom keys typed into its window, Ctrl+plus or Ctrl+minus, until it is
+        that many steps from 100 %."""
+        window, environment = self.x_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+        while self.zoom_steps != steps:
+            key = "ctrl+plus" if steps > self.zoom_steps else "ctrl+minus"
+            before = self.js("return innerWidth")
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=environment, check=True)
+            if not self.wait_until(f"innerWidth !== {before}"):
+                raise Failed(f"the browser did not zoom on {key}")
+            self.zoom_steps += 1 if key == "ctrl+plus" else -1
+
+
+class WebKitPage(OwnXServer, SeleniumPage):
+    """WebKitGTK's MiniBrowser through webkit2gtk-driver, in an X server of its own (Xvfb): it
+    has no headless mode, no touch screen to emulate and no log to read; its window is no
+    narrower than 447 pixels, and it downloads into $HOME without asking."""
+
+    engine = "webkit"
+    narrowest = 447
+    minibrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    window_name = "^\\[Automation\\]"
+
+    def __init__(self, work, width=1280, height=800, touch=False, windowed=True):
+        super().__init__(work, width, height, touch)
+        self.processes = []
+        display = self.display = self.start_x_server()
+        self.zoom_steps = 0
+        self.home = work / "home"
+        self.home.mkdir(exist_ok=True)
+        environment = dict(os.environ, DISPLAY=":" + display, HOME=str(self.home),
+                           XDG_DOWNLOAD_DIR=str(self.downloads), XDG_CONFIG_HOME=str(work / "config"),
+                           XDG_DATA_HOME=str(work / "data"), XDG_CACHE_HOME=str(work / "cache"))
+        options = WebKitOptions()
+        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": ["--automation"]})
+        # A driver that does not start its browser within its time is ended and started again,
+        # on a new port (two drivers started at once can pick the same one).
+        log = open(work / "webkit-driver.log", "ab")
+        for attempt in range(3):
+            port = free_port()
+            # In a process group of its own with the browser it starts, which goes with it.
+            driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=environment,
+                                      stdout=log, stderr=log, start_new_session=True)
+            try:
+                self.driver = self.session(port, options, driver)
+                self.processes.insert(1, driver)
+                break
+            except Exception as error:
+                self.end_group(driver)
+                if attempt == 2:
+                    x_state = "running" if self.processes[0].poll() is None else f"ended {self.processes[0].returncode}"
+                    self.stop_processes()
+                    raise Failed(f"WebKitWebDriver did not start MiniBrowser on :{display} (its X server {x_state}): {error}\n"
+                                 + (self.work / "xvfb.log").read_text(errors="replace")[-600:])
+        self.set_viewport(width, height)
+
+    @staticmethod
     def session(port, options, driver):
         deadline = time.monotonic() + 10
         while True:
@@ -572,23 +615,7 @@ class WebKitPage(SeleniumPage):
         """Real zoom: MiniBrowser's Ctrl+plus and Ctrl+minus typed into its window in the X server
         (its driver has no zoom of its own). WebKit keeps devicePixelRatio at a zoom, as Safari
         does: the page sees only its CSS pixels shrink."""
-        steps = round(math.log(zoom) / math.log(self.zoom_step))
-        window, environment = self.x_window()
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
-        while self.zoom_steps != steps:
-            key = "ctrl+plus" if steps > self.zoom_steps else "ctrl+minus"
-            before = self.js("return innerWidth")
-            subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=environment, check=True)
-            if not self.wait_until(f"innerWidth !== {before}"):
-                raise Failed(f"MiniBrowser did not zoom on {key}")
-            self.zoom_steps += 1 if key == "ctrl+plus" else -1
-
-    def x_window(self):
-        """The browser's window in its X server, and the environment that reaches that server."""
-        environment = dict(os.environ, DISPLAY=":" + self.display)
-        window = subprocess.run(["xdotool", "search", "--name", "^\\[Automation\\]"], env=environment,
-                                capture_output=True, text=True, check=True).stdout.split()[-1]
-        return window, environment
+        self.zoom_keys(round(math.log(zoom) / math.log(self.zoom_step)))
 
     def focus_window(self):
         """The X focus on the browser's window (there is no window manager to give it), as a
@@ -608,21 +635,6 @@ class WebKitPage(SeleniumPage):
                 return folder
         return self.downloads
 
-    @staticmethod
-    def end_group(process):
-        try:
-            os.killpg(process.pid, signal.SIGTERM)
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
-        except ProcessLookupError:
-            pass
-
-    def stop_processes(self):
-        for process in reversed(self.processes):
-            self.end_group(process)
-
     def close(self):
         try:
             self.driver.quit()
@@ -630,26 +642,39 @@ class WebKitPage(SeleniumPage):
             self.stop_processes()
 
 
-class FirefoxPage(Page):
+class FirefoxPage(OwnXServer, Page):
     """Debian's firefox-esr over WebDriver BiDi, driven by puppeteer-core in node
-    (firefox_bridge.mjs), headless; a touch screen by its preferences."""
+    (firefox_bridge.mjs), headless; a touch screen by its preferences. Windowed, it has a window
+    in an X server of its own instead, whose own zoom keys work (headless, nothing takes them)."""
 
     engine = "firefox"
     touch_capable = True
+    window_name = "Mozilla Firefox$"
+    # Its zoom steps, as the bridge sets them for a windowed Firefox: each Ctrl+plus doubles.
+    zoom_levels = (1, 2, 4)
 
-    def __init__(self, work, width=1280, height=800, touch=False):
+    def __init__(self, work, width=1280, height=800, touch=False, windowed=False):
         super().__init__(work, width, height, touch)
-        modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(here / "node_modules"))
+        self.windowed = windowed
+        self.processes = []
+        self.zoom_steps = 0
+        environment = dict(os.environ, QUESTMOOR_NODE_MODULES=os.environ.get("QUESTMOOR_NODE_MODULES",
+                                                                             str(here / "node_modules")))
+        if windowed:
+            self.display = self.start_x_server()
+            environment["DISPLAY"] = ":" + self.display
         (work / "firefox-profile").mkdir(exist_ok=True)
         self.bridge = subprocess.Popen(
             ["node", str(here / "firefox_bridge.mjs"), str(width), str(height), "1" if touch else "0",
-             str(self.downloads), str(work / "firefox-profile")],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-            env=dict(os.environ, QUESTMOOR_NODE_MODULES=modules))
+             str(self.downloads), str(work / "firefox-profile"), "1" if windowed else "0"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, env=environment)
         self.next_id = 1
         ready = self.bridge.stdout.readline()
         if not ready:
+            self.stop_processes()
             raise Failed("Firefox did not start (is puppeteer-core installed? scripts/test --web installs it)")
+        if windowed:
+            self.width, self.height = self.js("return [innerWidth, innerHeight]")
 
     def call(self, op, *args):
         message_id = self.next_id
@@ -699,10 +724,13 @@ class FirefoxPage(Page):
         self.call("viewport", width, height)
 
     def set_zoom(self, zoom):
-        """Zoom as the page sees it (BiDi's viewport with a pixel ratio): the window keeps its
-        device pixels, its CSS pixels shrink by the zoom and the pixel ratio grows by it."""
-        self.call("viewport", int(self.width / zoom), int(self.height / zoom), zoom)
-        self.wait_until(f"devicePixelRatio === {zoom} && innerWidth === {int(self.width / zoom)}")
+        """Real zoom, in a windowed Firefox: its Ctrl+plus and Ctrl+minus typed into its window.
+        (BiDi's viewport with a pixel ratio is no zoom: the page sees the ratio change first and
+        the window shrink after, as a move to a denser screen and then a smaller window.)"""
+        if not self.windowed:
+            raise Failed("a headless Firefox has no zoom of its own: open the page windowed")
+        self.zoom_keys(round(math.log2(zoom)))
+        self.wait_until(f"devicePixelRatio === {zoom}")
 
     def set_density(self, ratio):
         self.call("viewport", self.width, self.height, ratio)
@@ -713,8 +741,9 @@ class FirefoxPage(Page):
         self.call("preload", source)
 
     def focus_window(self):
-        # A headless Firefox window never holds the focus (neither activating its context nor
-        # focusing the window gives it), so :focus matches nothing there: no focus to look at.
+        # Firefox holds the focus neither headless (activating its context or focusing the window
+        # gives it none) nor in an X server without a window manager to activate it (the X focus
+        # set on its window does not count): :focus matches nothing there, so no focus to see.
         return False
 
     def save_screenshot(self, path):
@@ -732,15 +761,17 @@ class FirefoxPage(Page):
             self.bridge.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.bridge.kill()
+        self.stop_processes()
 
 
 engines = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}
 engine_in_use = "chromium"
 
 
-def open_page(work, width=1280, height=800, touch=False):
-    """A page of the engine the case runs in."""
-    return engines[engine_in_use](work, width, height, touch)
+def open_page(work, width=1280, height=800, touch=False, windowed=False):
+    """A page of the engine the case runs in; windowed, in a window of an X server where the
+    engine has a headless mode (Firefox), so that the browser's own keys work."""
+    return engines[engine_in_use](work, width, height, touch, windowed)
 
 
 def engine():

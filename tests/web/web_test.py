@@ -1028,8 +1028,10 @@ def case_every_screen_for_everyone(checks, work, server, page_name, binary):
         print(f"     the Tab stops: {[stop[0] for stop in stops]}")
         checks.check("no Tab stop is unseen", not hidden and stops[-1][0] == "screen",
                      f"unseen: {hidden}; stops: {[stop[0] for stop in stops]}")
-        # Where the window can hold the focus (not headless Firefox's).
-        if window_focused or engine().engine != "firefox":
+        # The focus is seen where the browser's window can hold it: every engine but Firefox under
+        # its driver (focus_window says why).
+        if engine().engine != "firefox":
+            checks.check("the browser's window has the focus", window_focused)
             outline = page.js("const s = getComputedStyle(document.getElementById('screen'));"
                               "return [document.activeElement.id, s.outlineStyle, parseFloat(s.outlineWidth), s.outlineColor];")
             checks.check("the screen with the focus shows an outline", outline[0] == "screen" and outline[1] != "none"
@@ -1084,7 +1086,7 @@ def physical_text(page):
 
 
 def case_zoom_enlarges_the_text(checks, work, server, page_name, binary):
-    with open_page(work) as page:
+    with open_page(work, windowed=True) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter")
