@@ -109,9 +109,9 @@ arm64_packages=(
 # The web page (emscripten, with the node modules its linker uses) and its tests in three
 # engines: headless Chromium through chromium-driver and python3-selenium, Firefox ESR over
 # WebDriver BiDi through npm's puppeteer-core (with a PulseAudio server of its own to play
-# sound to, recorded by parec), and WebKitGTK's MiniBrowser through
-# webkit2gtk-driver under Xvfb; npm for the packages of tests/web/package.json
-# (need_web_node_modules).
+# sound to, recorded by parec), and WebKitGTK's MiniBrowser through webkit2gtk-driver under Xvfb
+# (xdotool types the browsers' own zoom keys into their windows); npm for the packages of
+# tests/web/package.json (need_web_node_modules).
 web_packages=(
   emscripten:emcc
   nodejs:node
@@ -125,6 +125,7 @@ web_packages=(
   pulseaudio-utils:parec
   webkit2gtk-driver:WebKitWebDriver
   xvfb:Xvfb
+  xdotool:xdotool
 )
 
 # need_web_node_modules ROOT: the npm packages of the web tests (puppeteer-core, which drives

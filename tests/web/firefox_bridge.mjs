@@ -9,8 +9,10 @@ import { createInterface } from "node:readline";
 const modules = process.env.QUESTMOOR_NODE_MODULES;
 const puppeteer = createRequire(`${modules}/`)("puppeteer-core");
 
-const [width, height, touch, downloads, profile, userAgent] = process.argv.slice(2);
+const [width, height, touch, downloads, profile, windowed, userAgent] = process.argv.slice(2);
 const coarse = touch === "1";
+// A window on the X server of $DISPLAY instead of headless: the browser's own keys (its zoom) work.
+const inWindow = windowed === "1";
 const prefs = {
   // Downloads into the test's folder, without a question.
   "browser.download.dir": downloads,
@@ -32,16 +34,21 @@ if (coarse) {
 }
 // Another browser's user agent (a phone's Safari), where one is given.
 if (userAgent) prefs["general.useragent.override"] = userAgent;
+if (inWindow) {
+  // Zoom steps of a doubling each: Ctrl+plus from 100 % gives 200 %, then 400 %.
+  prefs["toolkit.zoomManager.zoomValues"] = ".25,.5,1,2,4";
+}
 const browser = await puppeteer.launch({
   browser: "firefox",
   executablePath: "/usr/bin/firefox-esr",
-  headless: true,
+  headless: !inWindow,
   userDataDir: profile,
   extraPrefsFirefox: prefs,
   args: [`--width=${width}`, `--height=${height}`],
 });
 const page = (await browser.pages())[0] ?? (await browser.newPage());
-await page.setViewport({ width: Number(width), height: Number(height) });
+// A window keeps its own size (the viewport set would stay in CSS pixels at a zoom).
+if (!inWindow) await page.setViewport({ width: Number(width), height: Number(height) });
 const errors = [];
 page.on("console", (message) => {
   if (message.type() === "error") errors.push(message.text());
@@ -84,11 +91,6 @@ const operations = {
   // Text as a device's keyboard gives it, one character at a time, without keys.
   sendCharacters: async ([text]) => {
     for (const character of text) await page.keyboard.sendCharacter(character);
-    return null;
-  },
-  // A script run in every document from now on, before the page's own (a preload script).
-  runFirst: async ([source]) => {
-    await page.evaluateOnNewDocument(source);
     return null;
   },
   upload: async ([selector, path]) => {
@@ -134,8 +136,14 @@ const operations = {
     }
     return "stayed";
   },
-  viewport: async ([w, h]) => {
-    await page.setViewport({ width: w, height: h });
+  // The viewport in CSS pixels, with a pixel ratio where one is given (zoom, a denser screen).
+  viewport: async ([w, h, ratio]) => {
+    await page.setViewport({ width: w, height: h, ...(ratio ? { deviceScaleFactor: ratio } : {}) });
+    return null;
+  },
+  // A script run in every document before the page's own.
+  preload: async ([source]) => {
+    await page.evaluateOnNewDocument(source);
     return null;
   },
   screenshot: async ([path]) => {

@@ -14,6 +14,7 @@ import faulthandler
 import fcntl
 import http.server
 import json
+import math
 import os
 import pathlib
 import shutil
@@ -211,7 +212,7 @@ class Page:
     engine = None
     touch_capable = False  # can the engine be a touch screen for the page
 
-    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
+    def __init__(self, work, width=1280, height=800, touch=False):
         self.work = work
         self.downloads = work / "downloads"
         self.downloads.mkdir(exist_ok=True)
@@ -245,6 +246,18 @@ class Page:
         self.send_keys(words)
         if idle:
             self.wait_idle()
+
+    # The zooms a case can set (set_zoom): any in an engine whose driver emulates it.
+    zoom_levels = (1, 2, 4)
+
+    def device_pixels_per_css_pixel(self):
+        """How many of the screen's pixels a CSS pixel takes, zoom included."""
+        return self.js("return devicePixelRatio")
+
+    def focus_window(self):
+        """The browser's window given the focus, as a player's window has it: whether it has it
+        (headless Chromium's has it from the start)."""
+        return self.js("return document.hasFocus()")
 
     def center(self, selector):
         return self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
@@ -314,11 +327,6 @@ class Page:
         result = self.js_async("await navigator.clipboard.writeText(arguments[0]); return 'ok';", text)
         if result != "ok":
             raise Failed(f"the clipboard took nothing: {result}")
-
-    def run_first(self, source):
-        """A script run in every document the page opens from now on, before the page's own
-        (where the engine's driver can do that; see WebKitPage)."""
-        raise NotImplementedError
 
     def rows(self):
         """The 25 rows of the screen as text, trailing blanks dropped."""
@@ -459,8 +467,8 @@ class ChromiumPage(SeleniumPage):
     engine = "chromium"
     touch_capable = True
 
-    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
-        super().__init__(work, width, height, touch, user_agent)
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None, windowed=False):
+        super().__init__(work, width, height, touch)
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
@@ -482,9 +490,6 @@ class ChromiumPage(SeleniumPage):
 
     def cdp(self, command, **parameters):
         return self.driver.execute_cdp_cmd(command, parameters)
-
-    def run_first(self, source):
-        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
 
     def insert_text(self, text):
         self.cdp("Input.insertText", text=text)
@@ -512,6 +517,23 @@ class ChromiumPage(SeleniumPage):
         self.width, self.height = width, height
         self.cdp("Emulation.setDeviceMetricsOverride", width=width, height=height,
                  deviceScaleFactor=1, mobile=self.touch)
+
+    def set_zoom(self, zoom):
+        """Browser zoom as the page sees it: the window keeps its device pixels, its CSS pixels
+        shrink by the zoom and the pixel ratio grows by it."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=int(self.width / zoom), height=int(self.height / zoom),
+                 deviceScaleFactor=zoom, mobile=self.touch)
+        self.wait_until(f"devicePixelRatio === {zoom} && innerWidth === {int(self.width / zoom)}")
+
+    def set_density(self, ratio):
+        """A screen of that many device pixels to a CSS pixel, the window's CSS size kept."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
+                 deviceScaleFactor=ratio, mobile=self.touch)
+        self.wait_until(f"devicePixelRatio === {ratio}")
+
+    def before_load(self, source):
+        """A script run in every document before the page's own."""
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)
 
     def tap(self, selector):
         """A finger on an element and off again: the touch events a phone sends."""
@@ -570,47 +592,11 @@ class ChromiumPage(SeleniumPage):
                                            if entry["level"] == "SEVERE"]
 
 
-class WebKitPage(SeleniumPage):
-    """WebKitGTK's MiniBrowser through webkit2gtk-driver, in an X server of its own (Xvfb): it
-    has no headless mode, no touch screen to emulate and no log to read; its window is no
-    narrower than 447 pixels, and it downloads into $HOME without asking."""
+class OwnXServer:
+    """A browser in an X server of the page's own (Xvfb), with xdotool to give its window the
+    focus and type the browser's own keys into it (its zoom), as a player does."""
 
-    engine = "webkit"
-    narrowest = 447
-    minibrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
-
-    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
-        super().__init__(work, width, height, touch, user_agent)
-        self.processes = []
-        display = self.start_x_server()
-        self.home = work / "home"
-        self.home.mkdir(exist_ok=True)
-        environment = dict(os.environ, DISPLAY=":" + display, HOME=str(self.home),
-                           XDG_DOWNLOAD_DIR=str(self.downloads), XDG_CONFIG_HOME=str(work / "config"),
-                           XDG_DATA_HOME=str(work / "data"), XDG_CACHE_HOME=str(work / "cache"))
-        options = WebKitOptions()
-        arguments = ["--automation"] + ([f"--user-agent={user_agent}"] if user_agent else [])
-        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": arguments})
-        # A driver that does not start its browser within its time is ended and started again,
-        # on a new port (two drivers started at once can pick the same one).
-        log = open(work / "webkit-driver.log", "ab")
-        for attempt in range(3):
-            port = free_port()
-            # In a process group of its own with the browser it starts, which goes with it.
-            driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=environment,
-                                      stdout=log, stderr=log, start_new_session=True)
-            try:
-                self.driver = self.session(port, options, driver)
-                self.processes.insert(1, driver)
-                break
-            except Exception as error:
-                self.end_group(driver)
-                if attempt == 2:
-                    x_state = "running" if self.processes[0].poll() is None else f"ended {self.processes[0].returncode}"
-                    self.stop_processes()
-                    raise Failed(f"WebKitWebDriver did not start MiniBrowser on :{display} (its X server {x_state}): {error}\n"
-                                 + (self.work / "xvfb.log").read_text(errors="replace")[-600:])
-        self.set_viewport(width, height)
+    window_name = None  # the X window's name, a regular expression for xdotool
 
     def start_x_server(self):
         """An X server of this page's own, on a display number it holds a lock on (Xvfb's own
@@ -648,6 +634,86 @@ class WebKitPage(SeleniumPage):
         return False
 
     @staticmethod
+    def end_group(process):
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        except ProcessLookupError:
+            pass
+
+    def stop_processes(self):
+        for process in reversed(self.processes):
+            self.end_group(process)
+
+    def x_window(self):
+        """The browser's window in its X server, and the environment that reaches that server."""
+        environment = dict(os.environ, DISPLAY=":" + self.display)
+        window = subprocess.run(["xdotool", "search", "--name", self.window_name], env=environment,
+                                capture_output=True, text=True, check=True).stdout.split()[-1]
+        return window, environment
+
+    def zoom_keys(self, steps):
+        """The browser's own zoom keys typed into its window, Ctrl+plus or Ctrl+minus, until it is
+        that many steps from 100 %."""
+        window, environment = self.x_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+        while self.zoom_steps != steps:
+            key = "ctrl+plus" if steps > self.zoom_steps else "ctrl+minus"
+            before = self.js("return innerWidth")
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], env=environment, check=True)
+            if not self.wait_until(f"innerWidth !== {before}"):
+                raise Failed(f"the browser did not zoom on {key}")
+            self.zoom_steps += 1 if key == "ctrl+plus" else -1
+
+
+class WebKitPage(OwnXServer, SeleniumPage):
+    """WebKitGTK's MiniBrowser through webkit2gtk-driver, in an X server of its own (Xvfb): it
+    has no headless mode, no touch screen to emulate and no log to read; its window is no
+    narrower than 447 pixels, and it downloads into $HOME without asking."""
+
+    engine = "webkit"
+    narrowest = 447
+    minibrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+    window_name = "^\\[Automation\\]"
+
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None, windowed=True):
+        super().__init__(work, width, height, touch)
+        self.processes = []
+        display = self.display = self.start_x_server()
+        self.zoom_steps = 0
+        self.home = work / "home"
+        self.home.mkdir(exist_ok=True)
+        environment = dict(os.environ, DISPLAY=":" + display, HOME=str(self.home),
+                           XDG_DOWNLOAD_DIR=str(self.downloads), XDG_CONFIG_HOME=str(work / "config"),
+                           XDG_DATA_HOME=str(work / "data"), XDG_CACHE_HOME=str(work / "cache"))
+        options = WebKitOptions()
+        arguments = ["--automation"] + ([f"--user-agent={user_agent}"] if user_agent else [])
+        options.set_capability("webkitgtk:browserOptions", {"binary": self.minibrowser, "args": arguments})
+        # A driver that does not start its browser within its time is ended and started again,
+        # on a new port (two drivers started at once can pick the same one).
+        log = open(work / "webkit-driver.log", "ab")
+        for attempt in range(3):
+            port = free_port()
+            # In a process group of its own with the browser it starts, which goes with it.
+            driver = subprocess.Popen(["WebKitWebDriver", f"--port={port}"], env=environment,
+                                      stdout=log, stderr=log, start_new_session=True)
+            try:
+                self.driver = self.session(port, options, driver)
+                self.processes.insert(1, driver)
+                break
+            except Exception as error:
+                self.end_group(driver)
+                if attempt == 2:
+                    x_state = "running" if self.processes[0].poll() is None else f"ended {self.processes[0].returncode}"
+                    self.stop_processes()
+                    raise Failed(f"WebKitWebDriver did not start MiniBrowser on :{display} (its X server {x_state}): {error}\n"
+                                 + (self.work / "xvfb.log").read_text(errors="replace")[-600:])
+        self.set_viewport(width, height)
+
+    @staticmethod
     def session(port, options, driver):
         deadline = time.monotonic() + 10
         while True:
@@ -673,9 +739,8 @@ class WebKitPage(SeleniumPage):
         if inner != [width, height]:
             self.driver.set_window_rect(width=2 * width - inner[0], height=2 * height - inner[1])
 
-    def run_first(self, source):
-        raise Failed("WebKit's driver runs no script before a page's own: serve the page with it "
-                     "at its head (served_with_script_first)")
+    # WebKit's driver runs no script before a page's own (no before_load): a case serves the page
+    # with its script at the head instead (served_with_script_first).
 
     def put_on_clipboard(self, text):
         """WebKit lets no script write the clipboard unasked: the text is copied as a person
@@ -687,27 +752,33 @@ class WebKitPage(SeleniumPage):
         self.send_keys(["Control+c"])
         self.js("document.getElementById('questmoor-copied').remove(); questmoorFocusBefore.focus();")
 
+    # MiniBrowser's own zoom steps: each Ctrl+plus multiplies by 1.2.
+    zoom_step = 1.2
+    zoom_levels = (1, 1.2 ** 2, 1.2 ** 4)
+
+    def set_zoom(self, zoom):
+        """Real zoom: MiniBrowser's Ctrl+plus and Ctrl+minus typed into its window in the X server
+        (its driver has no zoom of its own). WebKit keeps devicePixelRatio at a zoom, as Safari
+        does: the page sees only its CSS pixels shrink."""
+        self.zoom_keys(round(math.log(zoom) / math.log(self.zoom_step)))
+
+    def focus_window(self):
+        """The X focus on the browser's window (there is no window manager to give it), as a
+        player's window has it: without it the focused element matches no :focus."""
+        window, environment = self.x_window()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment, check=True)
+        return self.wait_until("document.hasFocus()")
+
+    def device_pixels_per_css_pixel(self):
+        # The window keeps its size in the screen's pixels while its CSS pixels shrink.
+        return self.js("return devicePixelRatio * arguments[0] / innerWidth", self.width)
+
     def download_folder(self):
         # Where MiniBrowser puts a download that nobody was asked about.
         for folder in (self.downloads, self.home / "Downloads", self.home):
             if folder.is_dir() and any(p.is_file() for p in folder.iterdir()):
                 return folder
         return self.downloads
-
-    @staticmethod
-    def end_group(process):
-        try:
-            os.killpg(process.pid, signal.SIGTERM)
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
-        except ProcessLookupError:
-            pass
-
-    def stop_processes(self):
-        for process in reversed(self.processes):
-            self.end_group(process)
 
     def close(self):
         try:
@@ -716,29 +787,43 @@ class WebKitPage(SeleniumPage):
             self.stop_processes()
 
 
-class FirefoxPage(Page):
+class FirefoxPage(OwnXServer, Page):
     """Debian's firefox-esr over WebDriver BiDi, driven by puppeteer-core in node
     (firefox_bridge.mjs), headless; a touch screen by its preferences; a sound server of its
-    own to play to."""
+    own to play to. Windowed, it has a window in an X server of its own instead, whose own zoom
+    keys work (headless, nothing takes them)."""
 
     engine = "firefox"
     touch_capable = True
+    window_name = "Mozilla Firefox$"
+    # Its zoom steps, as the bridge sets them for a windowed Firefox: each Ctrl+plus doubles.
+    zoom_levels = (1, 2, 4)
 
-    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None):
-        super().__init__(work, width, height, touch, user_agent)
-        modules = os.environ.get("QUESTMOOR_NODE_MODULES", str(here / "node_modules"))
+    def __init__(self, work, width=1280, height=800, touch=False, user_agent=None, windowed=False):
+        super().__init__(work, width, height, touch)
+        self.windowed = windowed
+        self.processes = []
+        self.zoom_steps = 0
+        environment = dict(os.environ, QUESTMOOR_NODE_MODULES=os.environ.get("QUESTMOOR_NODE_MODULES",
+                                                                             str(here / "node_modules")))
+        if windowed:
+            self.display = self.start_x_server()
+            environment["DISPLAY"] = ":" + self.display
         (work / "firefox-profile").mkdir(exist_ok=True)
         self.sound_server = self.start_sound_server()
+        self.processes += [self.sound_server, self.sound_recorder]  # ended with the page
         self.bridge = subprocess.Popen(
             ["node", str(here / "firefox_bridge.mjs"), str(width), str(height), "1" if touch else "0",
-             str(self.downloads), str(work / "firefox-profile"), user_agent or ""],
+             str(self.downloads), str(work / "firefox-profile"), "1" if windowed else "0", user_agent or ""],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-            env=dict(os.environ, QUESTMOOR_NODE_MODULES=modules, PULSE_SERVER=f"unix:{self.sound_socket}"))
+            env=dict(environment, PULSE_SERVER=f"unix:{self.sound_socket}"))
         self.next_id = 1
         ready = self.bridge.stdout.readline()
         if not ready:
-            self.stop_sound()
+            self.stop_processes()
             raise Failed("Firefox did not start (is puppeteer-core installed? scripts/test --web installs it)")
+        if windowed:
+            self.width, self.height = self.js("return [innerWidth, innerHeight]")
 
     def start_sound_server(self):
         """A sound server of this page's own (PulseAudio, one sink that plays to nothing), with
@@ -758,7 +843,7 @@ class FirefoxPage(Page):
         deadline = time.monotonic() + 10
         while not self.sound_socket.exists():
             if server.poll() is not None or time.monotonic() > deadline:
-                WebKitPage.end_group(server)
+                self.end_group(server)
                 raise Failed("the sound server did not start:\n" + (folder / "server.log").read_text(errors="replace")[-600:])
             time.sleep(0.02)
         self.sound_recorder = subprocess.Popen(
@@ -806,9 +891,6 @@ class FirefoxPage(Page):
         self.call("sendCharacters", text)
         self.wait_idle()
 
-    def run_first(self, source):
-        self.call("runFirst", source)
-
     def upload(self, selector, path):
         self.call("upload", selector, str(path))
 
@@ -833,6 +915,29 @@ class FirefoxPage(Page):
         self.width, self.height = width, height
         self.call("viewport", width, height)
 
+    def set_zoom(self, zoom):
+        """Real zoom, in a windowed Firefox: its Ctrl+plus and Ctrl+minus typed into its window.
+        (BiDi's viewport with a pixel ratio is no zoom: the page sees the ratio change first and
+        the window shrink after, as a move to a denser screen and then a smaller window.)"""
+        if not self.windowed:
+            raise Failed("a headless Firefox has no zoom of its own: open the page windowed")
+        self.zoom_keys(round(math.log2(zoom)))
+        self.wait_until(f"devicePixelRatio === {zoom}")
+
+    def set_density(self, ratio):
+        self.call("viewport", self.width, self.height, ratio)
+        self.wait_until(f"devicePixelRatio === {ratio}")
+
+    def before_load(self, source):
+        """A script run in every document before the page's own (a BiDi preload script)."""
+        self.call("preload", source)
+
+    def focus_window(self):
+        # Firefox holds the focus neither headless (activating its context or focusing the window
+        # gives it none) nor in an X server without a window manager to activate it (the X focus
+        # set on its window does not count): :focus matches nothing there, so no focus to see.
+        return False
+
     def save_screenshot(self, path):
         self.call("screenshot", path)
 
@@ -848,20 +953,18 @@ class FirefoxPage(Page):
             self.bridge.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.bridge.kill()
-        self.stop_sound()
-
-    def stop_sound(self):
-        for process in (self.sound_recorder, self.sound_server):
-            WebKitPage.end_group(process)
+        self.stop_processes()
 
 
 engines = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}
 engine_in_use = "chromium"
 
 
-def open_page(work, width=1280, height=800, touch=False, user_agent=None):
-    """A page of the engine the case runs in (under another browser's user agent where given)."""
-    return engines[engine_in_use](work, width, height, touch, user_agent)
+def open_page(work, width=1280, height=800, touch=False, user_agent=None, windowed=False):
+    """A page of the engine the case runs in (under another browser's user agent where given);
+    windowed, in a window of an X server where the engine has a headless mode (Firefox), so that
+    the browser's own keys work."""
+    return engines[engine_in_use](work, width, height, touch, user_agent, windowed)
 
 
 def engine():

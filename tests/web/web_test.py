@@ -1205,7 +1205,7 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
             # Its driver runs no script before a page's own: the tap is at the head of the page.
             url = server.url(served_with_script_first(work, page_name, audio_tap, "tapped-" + page_name))
         else:
-            page.run_first(audio_tap)
+            page.before_load(audio_tap)
         page.open(url)
         time.sleep(0.5)
         checks.check("no sound is made ready before the first key",
@@ -1326,14 +1326,34 @@ def axe_violations(page):
     return found
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
+def tab_round(page):
+    """Tab from the screen until the focus is on it again (at most 20 stops): each stop's name,
+    size, opacity, visibility and whether it is inside the window."""
+    page.js("document.getElementById('screen').focus()")
+    stops = []
+    for _ in range(20):
+        page.keys("Tab", idle=False)
+        stop = page.js("""const e = document.activeElement; const r = e.getBoundingClientRect();
+                          const s = getComputedStyle(e);
+                          return [e.id || e.dataset.key || e.tagName, r.width, r.height, Number(s.opacity),
+                                  s.visibility, r.right > 0 && r.bottom > 0 && r.left < innerWidth && r.top < innerHeight];""")
+        stops.append(stop)
+        if stop[0] == "screen":
+            break
+    return stops
+
+
+# In Chromium the file is saved in place (through a handle), so its screens include the question
+# about a file changed on disk; the other engines save by download, and the screens of that.
 def case_every_screen_for_everyone(checks, work, server, page_name, binary):
+    in_place = engine().engine == "chromium"
     incomplete = set()
+    screens = []
 
     def no_violation(page, name):
         violations, unsure = axe_violations(page)
         incomplete.update(unsure)
+        screens.append(len(violations))
         checks.check(f"axe-core finds nothing on {name}", not violations, "\n  ".join(violations))
 
     with open_page(work) as page:
@@ -1342,42 +1362,51 @@ def case_every_screen_for_everyone(checks, work, server, page_name, binary):
         checks.check("the screen has a role", page.js("return document.getElementById('screen').getAttribute('role')")
                      == "application")
         no_violation(page, "the menu")
-        # Every Tab stop, from the screen round to it again: each one is seen where it is.
-        page.js("document.getElementById('screen').focus()")
-        stops = []
-        for _ in range(20):
-            ActionChains(page.driver).send_keys(Keys.TAB).perform()
-            stop = page.js("""const e = document.activeElement; const r = e.getBoundingClientRect();
-                              const s = getComputedStyle(e);
-                              return [e.id || e.dataset.key || e.tagName, r.width, r.height, Number(s.opacity),
-                                      s.visibility, r.right > 0 && r.bottom > 0 && r.left < innerWidth && r.top < innerHeight];""")
-            stops.append(stop)
-            if stop[0] == "screen":
-                break
+        window_focused = page.focus_window()
+        # Every Tab stop, from the screen round to it again: each one is seen where it is. Safari
+        # by default does not stop at buttons (WebKitGTK's MiniBrowser does): whichever stops an
+        # engine makes, none is unseen and the round comes back to the screen.
+        stops = tab_round(page)
         hidden = [stop for stop in stops if stop[1] < 8 or stop[2] < 8 or stop[3] == 0 or stop[4] != "visible" or not stop[5]]
+        print(f"     the Tab stops: {[stop[0] for stop in stops]}")
         checks.check("no Tab stop is unseen", not hidden and stops[-1][0] == "screen",
                      f"unseen: {hidden}; stops: {[stop[0] for stop in stops]}")
-        outline = page.js("const s = getComputedStyle(document.getElementById('screen'));"
-                          "return [document.activeElement.id, s.outlineStyle, parseFloat(s.outlineWidth), s.outlineColor];")
-        checks.check("the screen with the focus shows an outline", outline[0] == "screen" and outline[1] != "none"
-                     and outline[2] >= 1 and outline[3] != palette[0], str(outline))
-        given_in_place(page, "demo.sav", demo_save.read_bytes())
+        # The focus is seen where the browser's window can hold it: every engine but Firefox under
+        # its driver (focus_window says why).
+        if engine().engine != "firefox":
+            checks.check("the browser's window has the focus", window_focused)
+            outline = page.js("const s = getComputedStyle(document.getElementById('screen'));"
+                              "return [document.activeElement.id, s.outlineStyle, parseFloat(s.outlineWidth), s.outlineColor];")
+            checks.check("the screen with the focus shows an outline", outline[0] == "screen" and outline[1] != "none"
+                         and outline[2] >= 1 and outline[3] != palette[0], str(outline))
+        if in_place:
+            given_in_place(page, "demo.sav", demo_save.read_bytes())
+        else:
+            page.give_file(demo_save)
         page.keys("1")
         no_violation(page, "the listing and its prompt")
         page.keys("demo.sav", "Enter")
+        no_violation(page, "the loaded menu")
         for name, keys in edit_steps[1:]:
             page.keys(*keys)
             no_violation(page, name)
-        rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
-        page.keys("2")
-        no_violation(page, "the changed-file question")
-        page.keys("Y")
-        no_violation(page, "the save's confirmation")
+        if in_place:
+            rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
+            page.keys("2")
+            no_violation(page, "the changed-file question")
+            page.keys("Y")
+            no_violation(page, "the save's confirmation")
+        else:
+            page.keys("2")
+            checks.check("the save offers a download", "offered as a download" in page.text(), page.text())
+            no_violation(page, "the file offered as a download, and the note")
         page.keys("x", "F1")
         no_violation(page, "the menu's help")
         page.keys("Esc", "4")
         no_violation(page, "the goodbye and Start again")
-    with open_page(work, 360, 740, touch=True) as page:
+    # A phone's screen (where the engine's driver has touch; WebKit's window is no narrower than
+    # 447 pixels and has none).
+    with open_page(work, max(360, getattr(engine(), "narrowest", 360)), 740, touch=engine().touch_capable) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys("1", "demo.sav", "Enter", "3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2")
@@ -1385,64 +1414,48 @@ def case_every_screen_for_everyone(checks, work, server, page_name, binary):
         page.keys("x", "1", "x", "1")
         page.keys("nothere.sav", "Enter")
         no_violation(page, "File not found")
+    print(f"     axe-core: {len(screens)} screens, {sum(screens)} violations")
     print(f"     axe-core left for a person to judge: {sorted(incomplete)}")
 
 
-@only("firefox", "webkit")
-def case_axe_core_on_the_download_path(checks, work, server, page_name, binary):
-    """axe-core on the screens of a load, an edit of each picker and a save by download, in the
-    engines that save by download (Chromium's every screen is every_screen_for_everyone)."""
-    with open_page(work) as page:
-        page.open(server.url(page_name))
-        page.give_file(demo_save)
-        steps = [("the menu", []), ("the listing and its prompt", ["1"]), ("the loaded menu", ["demo.sav", "Enter"])]
-        steps += edit_steps[1:] + [("the file offered as a download", ["2"]), ("the goodbye", ["x", "4"])]
-        for name, keys in steps:
-            if keys:
-                page.keys(*keys)
-            violations, _ = axe_violations(page)
-            checks.check(f"axe-core finds nothing on {name}", not violations, "\n  ".join(violations))
-
-
 def physical_text(page):
-    """The screen's font size in device pixels, its left and right edges, and how far the page
-    scrolls to the right."""
-    return page.js("const s = document.getElementById('screen'); const r = s.getBoundingClientRect();"
-                   "return [parseFloat(s.style.fontSize) * devicePixelRatio, r.left + scrollX, r.right + scrollX,"
-                   " document.documentElement.scrollWidth, innerWidth];")
+    """The screen's font size in the screen's pixels, its left and right edges, and how far the
+    page scrolls to the right."""
+    size, left, right, scroll_width, width = page.js(
+        "const s = document.getElementById('screen'); const r = s.getBoundingClientRect();"
+        "return [parseFloat(s.style.fontSize), r.left + scrollX, r.right + scrollX,"
+        " document.documentElement.scrollWidth, innerWidth];")
+    return size * page.device_pixels_per_css_pixel(), left, right, scroll_width, width
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
 def case_zoom_enlarges_the_text(checks, work, server, page_name, binary):
-    with open_page(work) as page:
+    with open_page(work, windowed=True) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter")
         sizes = {}
-        # Browser zoom as the page sees it: the window keeps its device pixels, its CSS pixels
-        # shrink by the zoom and the pixel ratio grows by it.
-        for zoom in [1, 2, 4, 1]:
-            page.cdp("Emulation.setDeviceMetricsOverride", width=int(1280 / zoom), height=int(800 / zoom),
-                     deviceScaleFactor=zoom, mobile=False)
-            page.wait_until(f"devicePixelRatio === {zoom} && innerWidth === {int(1280 / zoom)}")
+        _, middle, high = page.zoom_levels
+        for zoom in [1, middle, high, 1]:
+            page.set_zoom(zoom)
             time.sleep(0.3)
             page.wait_idle()
             size, left, right, scroll_width, width = physical_text(page)
             sizes.setdefault(zoom, []).append(size)
-            checks.check(f"at {zoom * 100} % every column can be seen: none left of the page, the page scrolls to the last",
+            checks.check(f"at {round(zoom * 100)} % every column can be seen: none left of the page, the page scrolls to the last",
                          left >= 0 and right <= max(scroll_width, width) + 0.5, str([left, right, scroll_width, width]))
-        print(f"     the text in device pixels at 100, 200, 400, 100 %: {sizes}")
-        checks.check("zoom makes the text larger", sizes[1][0] < sizes[2][0] < sizes[4][0], str(sizes))
+        print(f"     the text in the screen's pixels at {', '.join(f'{round(z * 100)} %' for z in sizes)}: {sizes}")
+        checks.check("zoom makes the text larger", sizes[1][0] < sizes[middle][0] < sizes[high][0], str(sizes))
         checks.check("and back at 100 % it is as it was", abs(sizes[1][0] - sizes[1][1]) < 0.3, str(sizes))
-        # A screen of twice the density (the window keeps its CSS pixels): no zoom, the screen fits.
-        page.cdp("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=2, mobile=False)
-        page.wait_until("devicePixelRatio === 2")
-        time.sleep(0.3)
-        page.wait_idle()
-        size, left, right, scroll_width, width = physical_text(page)
-        checks.check("on a screen of twice the density the screen still fits the window", right <= width + 0.5
-                     and abs(size - 2 * sizes[1][0]) < 1, str([size, right, width]))
+        # A screen of twice the density (the window keeps its CSS pixels): no zoom, the screen
+        # fits. MiniBrowser takes its density from its display once, at start: WebKit has no
+        # move to a denser screen to check.
+        if hasattr(page, "set_density"):
+            page.set_density(2)
+            time.sleep(0.3)
+            page.wait_idle()
+            size, left, right, scroll_width, width = physical_text(page)
+            checks.check("on a screen of twice the density the screen still fits the window", right <= width + 0.5
+                         and abs(size - 2 * sizes[1][0]) < 1, str([size, right, width]))
         screen, _, _ = linux_run(binary, work, load + ["3", "Enter"])
         same_screen(checks, "the sheet after the zooms", page, screen)
 
@@ -1454,7 +1467,14 @@ def linux_in_folder(binary, folder, words):
     return run.stdout.decode()
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
+def start_again(page):
+    """From the menu: Exit, then Start again, to the menu of a new run."""
+    page.keys("x", "4")
+    page.click("#again")
+    page.wait_idle()
+
+
+# A chosen folder needs the File System Access API (showDirectoryPicker), which only Chromium has.
 @only("chromium")
 def case_a_chosen_folder_as_the_terminal_lists_it(checks, work, server, page_name, binary):
     folder = work / "chosen"
@@ -1494,14 +1514,35 @@ def case_a_chosen_folder_as_the_terminal_lists_it(checks, work, server, page_nam
         checks.check("its bytes are the Linux program's for the same keys", bytes(saved) == (folder / "sub" / "x.sav").read_bytes())
         checks.check("and the file of that name at the top is untouched",
                      in_place_bytes_at(page, ["chosen"], "top.sav") == demo_save.read_bytes())
-        for name in [".", "sub", "sub/deeper", "./sub/"]:
-            page.keys("x", "4")
-            page.driver.find_element("id", "again").click()
-            page.wait_idle()
+        for name in ["sub", "sub/deeper", "./sub/"]:
+            start_again(page)
             page.keys("1", name, "Enter")
             linux = linux_in_folder(binary, folder, ["1", name, "Enter"])
             checks.check(f"\"{name}\" is a folder: Path/File access error, as in the terminal",
                          "Path/File access error" in page.text() and "Path/File access error" in linux, page.text())
+
+
+def case_the_folder_named_is_a_folder_as_in_the_terminal(checks, work, server, page_name, binary):
+    """Files given through the file input (the Open button where the browser gives no handles):
+    "." and "./" name the page's set of files, the folder the listing shows, and are refused as
+    a folder is in the terminal; the file given still loads after. A file from the file input
+    comes without its folder, so no other folder name can be given there."""
+    folder = work / "given"
+    folder.mkdir()
+    shutil.copyfile(demo_save, folder / "demo.sav")
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(folder / "demo.sav")
+        for name in [".", "./", "./."]:
+            page.keys("1", name, "Enter")
+            linux = linux_in_folder(binary, folder, ["1", name, "Enter"])
+            checks.check(f"\"{name}\" is a folder: Path/File access error, as in the terminal",
+                         "Path/File access error" in page.text() and "Path/File access error" in linux,
+                         "web:\n" + page.text() + "linux:\n" + linux)
+            start_again(page)
+        page.keys(*load)
+        screen, _, _ = linux_run(binary, work, load)
+        same_screen(checks, "and then demo.sav loads", page, screen)
 
 
 def in_place_bytes_at(page, folders, name):
@@ -1515,16 +1556,20 @@ def in_place_bytes_at(page, folders, name):
     return bytes(result)
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
+# In Chromium the file comes by a handle and is saved in place; elsewhere through the file input,
+# the file on disk under that name, and saved by download.
 def case_a_name_by_the_stand_in_shown(checks, work, server, page_name, binary):
+    in_place = engine().engine == "chromium"
     marked = "\u202eevil.sav"
     folder = work / "marked"
     folder.mkdir()
     shutil.copyfile(demo_save, folder / marked)
     with open_page(work) as page:
         page.open(server.url(page_name))
-        given_in_place(page, marked, demo_save.read_bytes())
+        if in_place:
+            given_in_place(page, marked, demo_save.read_bytes())
+        else:
+            page.give_file(folder / marked)
         page.keys("1")
         cell = "?evil   .sav"
         linux = linux_in_folder(binary, folder, ["1"])
@@ -1532,22 +1577,41 @@ def case_a_name_by_the_stand_in_shown(checks, work, server, page_name, binary):
                      cell in linux and any(cell in row for row in page.rows()), page.text())
         keys = ["3", "Enter", "Down", "Enter", "55", "Enter", "Esc", "Esc", "2"]
         page.keys("?evil.sav", "Enter", *keys)
-        checks.check("the name typed as it is shown loads the file, and it saves", "Save complete!" in page.text(),
-                     page.text())
         _, linux_bytes, _ = linux_run(binary, work, load + keys + ["x", "4"])
-        checks.check("the file saved holds the Linux program's bytes for the same edit",
-                     in_place_bytes(page, marked) == linux_bytes)
+        if in_place:
+            checks.check("the name typed as it is shown loads the file, and it saves", "Save complete!" in page.text(),
+                         page.text())
+            saved = in_place_bytes(page, marked)
+        else:
+            rows = page.rows()
+            told = rows[15][14:] if len(rows) > 15 else ""
+            checks.check("the name typed as it is shown loads the file, and it is offered as a download",
+                         "offered as a download" in page.text() and told == "_evil.sav", page.text())
+            saved = page.download(told or "_evil.sav")
+        checks.check("the file saved holds the Linux program's bytes for the same edit", saved == linux_bytes)
 
 
-# Driven through Chromium's DevTools protocol or its origin-private files, for now.
-@only("chromium")
+refusals_watcher = """
+    window.questmoorRefused = [];
+    document.addEventListener('securitypolicyviolation',
+      (e) => questmoorRefused.push(e.violatedDirective + ' ' + e.blockedURI));"""
+
+
 def case_security_policy_needs_no_eval(checks, work, server, page_name, binary):
     with open_page(work) as page:
-        page.cdp("Page.addScriptToEvaluateOnNewDocument", source="""
-            window.questmoorRefused = [];
-            document.addEventListener('securitypolicyviolation',
-              (e) => questmoorRefused.push(e.violatedDirective + ' ' + e.blockedURI));""")
+        # Before the page's own scripts where the driver can; WebKit's cannot, so there the
+        # watcher comes right after the load, and the one the tests put at the head of the page
+        # covers the load itself.
+        before = hasattr(page, "before_load")
+        if before:
+            page.before_load(refusals_watcher)
         page.open(server.url(page_name))
+        if not before:
+            page.js(refusals_watcher)
+        refused = [error for error in page.console_errors() if "refused by the policy" in error]
+        checks.check("nothing was refused while the page loaded", not refused
+                     and (not before or page.js("return window.questmoorRefused") == []),
+                     str(refused) + " " + str(page.js("return window.questmoorRefused")))
         policy = page.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
         checks.check("the policy allows no eval", "'unsafe-eval'" not in policy, policy)
         # A script of the page's own (inline scripts are allowed) that tries eval, from a task of
