@@ -1174,7 +1174,7 @@ def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
 # reaches each one's output: every block of samples sent to the speakers also goes through a
 # processor that keeps the loudest sample and whether it came while the context ran.
 audio_tap = """
-    window.questmoorHeard = {contexts: 0, peak: 0, states: []};
+    window.questmoorHeard = {contexts: 0, peak: 0, notNumbers: 0, states: []};
     const Original = window.AudioContext;
     window.AudioContext = class extends Original {
       constructor(...options) {
@@ -1182,7 +1182,12 @@ audio_tap = """
         window.questmoorHeard.contexts++;
         this.questmoorTap = this.createScriptProcessor(1024, 1, 1);
         this.questmoorTap.onaudioprocess = (e) => {
-          for (const s of e.inputBuffer.getChannelData(0)) window.questmoorHeard.peak = Math.max(window.questmoorHeard.peak, Math.abs(s));
+          // A sample that is no number (WebKit has handed a processor such a block under load)
+          // is counted apart, so that it cannot hide the loudest real one.
+          for (const s of e.inputBuffer.getChannelData(0)) {
+            if (Number.isFinite(s)) window.questmoorHeard.peak = Math.max(window.questmoorHeard.peak, Math.abs(s));
+            else window.questmoorHeard.notNumbers++;
+          }
         };
         this.questmoorTap.connect(this.destination);  // a processor runs only when connected; it sends silence
         this.addEventListener('statechange', () => window.questmoorHeard.states.push(this.state));
