@@ -253,11 +253,8 @@ def downloaded_again(checks, page, expected):
 
 
 def saved_by_tap_screen(checks, page, binary, work, typed, when):
-    """Nothing downloaded a few seconds after the save; rows 15-17 tell to tap Download, every
-    other row is the Linux program's."""
-    time.sleep(3)
-    checks.check(f"{when}: nothing was downloaded, seconds after the save", page.downloaded() == [],
-                 str(page.downloaded()))
+    """Rows 15-17 tell to tap Download, every other row is the Linux program's. (That the save
+    downloaded nothing itself is checked once the tap's own download is in: see only_the_taps.)"""
     rows = page.rows()
     checks.check(f"{when}: rows 15-17 tell to tap Download and name the file", [row[14:] for row in rows[14:17]] == tap_lines,
                  "\n".join(rows[14:17]))
@@ -268,6 +265,13 @@ def saved_by_tap_screen(checks, page, binary, work, typed, when):
     checks.check(f"{when}: the Download button names the file", page.js(offer_shown) == "Download demo.sav",
                  str(page.js(offer_shown)))
     return linux_bytes
+
+
+def only_the_taps(checks, page, when):
+    """Once the tap's download is in, the folder holds it alone: a download the save had started
+    itself, before the tap, would be there beside it (demo (1).sav, demo(1).sav)."""
+    checks.check(f"{when}: the folder holds only the tap's download, the save downloaded nothing itself",
+                 page.downloaded() == ["demo.sav"], str(page.downloaded()))
 
 
 # Safari on an iPhone drops a download that does not start straight from a tap: there the save
@@ -287,6 +291,7 @@ def case_a_phone_downloads_from_a_tap(checks, work, server, page_name, binary):
         checks.check("the button is large enough for a finger", height >= 44, str(height))
         press_offer(page)
         checks.check("its tap downloads the Linux program's bytes", page.download("demo.sav") == first_bytes)
+        only_the_taps(checks, page, "the first save")
         started = downloads_started(page)
         checks.check("the download started inside the tap's own event", started == ["click by the player"], str(started))
         checks.check("the edit is in them", first_bytes != demo_save.read_bytes())
@@ -313,6 +318,7 @@ def case_a_phone_downloads_from_a_tap(checks, work, server, page_name, binary):
         else:
             press_offer(page)
             checks.check("then it downloads the newer bytes", page.download("demo.sav") == second_bytes)
+        only_the_taps(checks, page, "the second save")
         page.keys("x", "4")
         goodbye, _, _ = linux_run(binary, work, second + ["x", "4"])
         same_screen(checks, "the goodbye", page, goodbye)
@@ -340,6 +346,7 @@ def case_the_button_only_where_a_tap_is_needed(checks, work, server, page_name, 
                 press_offer(page)
                 checks.check(f"{name}: the button downloads the Linux program's bytes",
                              page.download("demo.sav") == linux_bytes)
+                only_the_taps(checks, page, name)
             else:
                 checks.check(f"{name}: the download starts at the save", page.download("demo.sav") == linux_bytes)
                 checks.check(f"{name}: the screen says the file is offered as a download",
@@ -1170,16 +1177,21 @@ def case_keys_left_to_the_browser(checks, work, server, page_name, binary):
         checks.check("a paste at the menu presses nothing", page.text() == menu)
 
 
-# Counts the audio contexts the page makes, from before its first script, and listens to what
-# reaches each one's output: every block of samples sent to the speakers also goes through a
-# processor that keeps the loudest sample and whether it came while the context ran.
+# Counts the audio contexts the page makes, from before its first script, with when each was
+# made and when the player's first key, tap or click came (seen by the window before the page
+# sees it), and listens to what reaches each one's output: every block of samples sent to the
+# speakers also goes through a processor that keeps the loudest sample and whether it came while
+# the context ran.
 audio_tap = """
-    window.questmoorHeard = {contexts: 0, peak: 0, notNumbers: 0, states: []};
+    window.questmoorHeard = {contexts: 0, madeAt: [], firstInputAt: null, peak: 0, notNumbers: 0, states: []};
+    for (const type of ['keydown', 'pointerdown', 'click'])
+      window.addEventListener(type, () => { window.questmoorHeard.firstInputAt ??= performance.now(); }, true);
     const Original = window.AudioContext;
     window.AudioContext = class extends Original {
       constructor(...options) {
         super(...options);
         window.questmoorHeard.contexts++;
+        window.questmoorHeard.madeAt.push(performance.now());
         this.questmoorTap = this.createScriptProcessor(1024, 1, 1);
         this.questmoorTap.onaudioprocess = (e) => {
           // A sample that is no number (WebKit has handed a processor such a block under load)
@@ -1212,12 +1224,9 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
         else:
             page.before_load(audio_tap)
         page.open(url)
-        time.sleep(0.5)
-        checks.check("no sound is made ready before the first key",
-                     page.js("return window.questmoorHeard.contexts") == 0)
         played = hasattr(page, "loudest_played")  # Firefox plays to a sound server that records it
         if played:
-            checks.check("and the sound server has played nothing", page.loudest_played() == 0,
+            checks.check("the sound server has played nothing from the load to the first key", page.loudest_played() == 0,
                          f"loudest sample {page.loudest_played():.4f}")
         # Every painted frame from here on: whether the screen showed the bell's flash in it.
         page.js("""window.questmoorFrames = []; const screen = document.getElementById('screen');
@@ -1232,7 +1241,9 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
         flashed = sum(1 for seen in frames if seen)
         checks.check("the bell's flash was painted", flashed >= 1, f"{flashed} of {len(frames)} frames")
         print(f"     the flash was in {flashed} of {len(frames)} painted frames")
-        checks.check("the first key made the sound ready", heard["contexts"] == 1, str(heard))
+        checks.check("the first key made the sound ready, and nothing before it did",
+                     heard["contexts"] == 1 and heard["firstInputAt"] is not None
+                     and heard["madeAt"][0] >= heard["firstInputAt"], str(heard))
         checks.check("the bell's tone reached the output", heard["peak"] > 0.01, str(heard))
         checks.check("and the sound rests again after it (no work while the editor waits)",
                      "running" in heard["states"] and heard["states"][-1] == "suspended", str(heard))
