@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "common/failure.h"
 #include "party/edit_session.h"
@@ -24,6 +25,29 @@ std::vector<std::uint8_t> pattern(std::uint8_t seed) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
   return bytes;
 }
+
+// The bytes of base with every field's bytes taken from fields.
+std::vector<std::uint8_t> withFieldsOf(std::vector<std::uint8_t> base,
+                                       const std::vector<std::uint8_t>& fields) {
+  for (const ByteRun& run : fieldRuns(0)) {
+    for (std::size_t i = run.offset; i < run.end(); ++i) base[i] = fields[i];
+  }
+  return base;
+}
+
+// A save file of these bytes in a folder of its own, loaded into a party as the editor loads it.
+struct LoadedFile {
+  explicit LoadedFile(const std::vector<std::uint8_t>& bytes, const char* name = "game.sav")
+      : path(dir.file(name)) {
+    writeBytes(path, bytes);
+    state.emplace(LoadedSaveState::load(testing::nativeFiles(), path.string(), party,
+                                        Creation::createMissing));
+  }
+  TempDir dir;
+  std::filesystem::path path;
+  Party party;
+  std::optional<LoadedSaveState> state;
+};
 
 // Saves over the file at the name as the menu does: the session takes the file's values.
 void saveOver(LoadedSaveState& state, EditSession& session) {
@@ -79,76 +103,48 @@ TEST(LoadedSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    TempDir dir;
-    const auto path = dir.file("game.sav");
-    writeBytes(path, pattern(0));
-    Party party;
-    const LoadedSaveState state = LoadedSaveState::load(testing::nativeFiles(), path.string(),
-                                                        party, Creation::createMissing);
-    c.change(path);
-    EXPECT_EQ(state.unchangedOnDisk(), c.unchanged);
+    LoadedFile file(pattern(0));
+    c.change(file.path);
+    EXPECT_EQ(file.state->unchangedOnDisk(), c.unchanged);
   }
 }
 
 TEST(LoadedSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
-  TempDir dir;
-  const auto path = dir.file("short.sav");
-  writeBytes(path, {1, 2, 3});
-  Party party;
-  LoadedSaveState state =
-      LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
-  party.member(6).strength = 200;
-  ASSERT_EQ(state.save(party).outcome, SaveOutcome::saved);
-  const auto saved = readBytes(path);
+  LoadedFile file({1, 2, 3}, "short.sav");
+  file.party.member(6).strength = 200;
+  ASSERT_EQ(file.state->save(file.party).outcome, SaveOutcome::saved);
+  const auto saved = readBytes(file.path);
   ASSERT_EQ(saved.size(), saveStateExtent) << "the file grew to the last field";
   EXPECT_EQ(saved[offsetOf(Field::strength, 6)], 200) << "and holds what was saved";
-  EXPECT_TRUE(state.unchangedOnDisk()) << "what was saved is the baseline";
-  party.member(6).strength = 201;
-  EXPECT_TRUE(state.unchangedOnDisk()) << "an edit in memory is not a change on disk";
+  EXPECT_TRUE(file.state->unchangedOnDisk()) << "what was saved is the baseline";
+  file.party.member(6).strength = 201;
+  EXPECT_TRUE(file.state->unchangedOnDisk()) << "an edit in memory is not a change on disk";
 }
 
 TEST(LoadedSaveState, SavingOverTheFileAtTheNameWritesThatFile) {
-  TempDir dir;
-  const auto path = dir.file("game.sav");
-  writeBytes(path, pattern(0));
-  Party party;
-  LoadedSaveState state =
-      LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
-  EditSession session(party);
+  LoadedFile file(pattern(0));
+  EditSession session(file.party);
   session.change(2, FieldRef::member(2, Field::luck), 77u);
   const auto newer = pattern(5);
-  writeBytes(path.string() + ".new", newer);
-  std::filesystem::rename(path.string() + ".new", path);
-  ASSERT_FALSE(state.unchangedOnDisk());
-  saveOver(state, session);
-  auto expected = newer;
-  const auto written = readBytes(path);
-  for (const ByteRun& run : fieldRuns(0)) {
-    for (std::size_t i = run.offset; i < run.end(); ++i) expected[i] = written[i];
-  }
-  EXPECT_EQ(written, expected) << "only the fields of the new file changed";
+  writeBytes(file.path.string() + ".new", newer);
+  std::filesystem::rename(file.path.string() + ".new", file.path);
+  ASSERT_FALSE(file.state->unchangedOnDisk());
+  saveOver(*file.state, session);
+  const auto written = readBytes(file.path);
+  EXPECT_EQ(written, withFieldsOf(newer, written)) << "only the fields of the new file changed";
   EXPECT_EQ(written[offsetOf(Field::luck, 2)], 77);
-  EXPECT_TRUE(state.unchangedOnDisk()) << "that file is the open one from then on";
+  EXPECT_TRUE(file.state->unchangedOnDisk()) << "that file is the open one from then on";
 }
 
 TEST(LoadedSaveState, ADeletedFileIsCreatedAgainWhenSavedOver) {
-  TempDir dir;
-  const auto path = dir.file("game.sav");
-  writeBytes(path, pattern(0));
-  Party party;
-  LoadedSaveState state =
-      LoadedSaveState::load(testing::nativeFiles(), path.string(), party, Creation::createMissing);
-  std::filesystem::remove(path);
-  EditSession session(party);
-  saveOver(state, session);
-  ASSERT_TRUE(std::filesystem::exists(path));
+  LoadedFile file(pattern(0));
+  std::filesystem::remove(file.path);
+  EditSession session(file.party);
+  saveOver(*file.state, session);
+  ASSERT_TRUE(std::filesystem::exists(file.path));
   // The new file has no bytes of its own to keep: every field is the party's.
-  std::vector<std::uint8_t> expected(saveStateExtent, 0);
-  const auto loaded = pattern(0);
-  for (const ByteRun& run : fieldRuns(0)) {
-    for (std::size_t i = run.offset; i < run.end(); ++i) expected[i] = loaded[i];
-  }
-  EXPECT_EQ(readBytes(path), expected);
+  EXPECT_EQ(readBytes(file.path),
+            withFieldsOf(std::vector<std::uint8_t>(saveStateExtent, 0), pattern(0)));
 }
 
 }  // namespace
