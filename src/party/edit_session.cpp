@@ -12,13 +12,14 @@ std::vector<EditSession::Change>& EditSession::changesOf(MemberSlot member) {
   return changes_.at(static_cast<std::size_t>(member - firstSlot));
 }
 
-void EditSession::change(MemberSlot member, FieldRef field, FieldValue value) {
+bool EditSession::change(MemberSlot member, FieldRef field, FieldValue value) {
   // A sheet shows its own member's fields and the gold, and undo takes a change back there.
   assert(!field.owner() || *field.owner() == member);
   FieldValue before = field.read(party_);
-  if (before == value) return;
+  if (before == value) return false;
   field.write(party_, value);
   changesOf(member).push_back({field, std::move(before), std::move(value)});
+  return true;
 }
 
 std::optional<FieldRef> EditSession::undo(MemberSlot member) {

@@ -30,7 +30,8 @@ class EditSession {
   const Party& party() const { return party_; }
 
   // Sets a field, made on the sheet of member; a value the field already holds is no change.
-  void change(MemberSlot member, FieldRef field, FieldValue value);
+  // Gives whether it was one.
+  bool change(MemberSlot member, FieldRef field, FieldValue value);
 
   // Puts back the value before member's latest change that is still in effect (its field still
   // holds what the change set: the gold may have been changed since on another sheet), and gives

@@ -28,10 +28,9 @@ void heldEdits(Editor& editor) {
 
 // Asks for a new value of the row's field and hands it to the session, which records the change.
 void editRow(Editor& editor, MemberSlot slot, const SheetRow& row) {
-  const FieldRef field = fieldOn(row, slot);
-  const FieldValue before = field.read(editor.session.party());
-  editor.session.change(slot, field, askValue(editor.console, row));
-  if (field.read(editor.session.party()) != before) heldEdits(editor);
+  if (editor.session.change(slot, fieldOn(row, slot), askValue(editor.console, row))) {
+    heldEdits(editor);
+  }
 }
 
 }  // namespace
