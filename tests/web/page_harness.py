@@ -731,13 +731,15 @@ class WebKitPage(OwnXServer, SeleniumPage):
             RemoteConnection.set_timeout(socket._GLOBAL_DEFAULT_TIMEOUT)
 
     def set_viewport(self, width, height):
-        """The window sized so that its page is width by height (the window's own bars take
-        some of its height)."""
+        """The window sized so that its page is width by height: the window's own bars (what
+        its outer size has beyond its inner one, read at one moment, so that a page still
+        answering an earlier resize cannot skew it) are added, and the page is waited for."""
         self.width, self.height = width, height
-        self.driver.set_window_rect(width=width, height=height)
-        inner = self.js("return [innerWidth, innerHeight]")
-        if inner != [width, height]:
-            self.driver.set_window_rect(width=2 * width - inner[0], height=2 * height - inner[1])
+        bars = self.js("return [outerWidth - innerWidth, outerHeight - innerHeight]")
+        self.driver.set_window_rect(width=width + bars[0], height=height + bars[1])
+        if not self.wait_until(f"innerWidth === {width} && innerHeight === {height}"):
+            raise Failed(f"the window did not take the size {width}x{height}: "
+                         + str(self.js("return [outerWidth, outerHeight, innerWidth, innerHeight]")))
 
     # WebKit's driver runs no script before a page's own (no before_load): a case serves the page
     # with its script at the head instead (served_with_script_first).
