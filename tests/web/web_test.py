@@ -1234,8 +1234,12 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
                                                           getComputedStyle(screen).filter.includes('invert'));
                                         if (questmoorFrames.length < 2000) requestAnimationFrame(look); };
                    requestAnimationFrame(look);""")
+        checks.check("frames are painted before the key (so that a flash can be seen in one)",
+                     page.wait_until("questmoorFrames.length >= 3"), str(page.js("return questmoorFrames.length")))
         page.keys("2")  # Save with nothing loaded: refused with the bell
         page.wait_until("window.questmoorHeard.peak > 0.01 && window.questmoorHeard.states.at(-1) === 'suspended'")
+        # The flash is in the first frame painted after the bell, however late that one comes.
+        page.wait_until("questmoorFrames.some((seen) => seen)")
         heard = page.js("return window.questmoorHeard")
         frames = page.js("return window.questmoorFrames")
         flashed = sum(1 for seen in frames if seen)
