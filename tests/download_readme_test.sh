@@ -142,7 +142,9 @@ run_windows_line() {
   if [[ $line == attrib* ]]; then
     chmod a-w "$here/game.sav"  # wine shows a file no one may write as Read-only
   fi
-  printf '@set "TEMP=%%USERPROFILE%%\\Temp\\Player One"\r\n@mkdir "%%TEMP%%" 2>nul\r\n%s\r\n' "$line" >"$here/readme.bat"
+  # The batch notes where %TEMP% is, so that no second wine process is needed to ask.
+  printf '@set "TEMP=%%USERPROFILE%%\\Temp\\Player One"\r\n@mkdir "%%TEMP%%" 2>nul\r\n@echo %%TEMP%%>temp-folder.txt\r\n%s\r\n' \
+    "$line" >"$here/readme.bat"
   printf 'cd %q && wine cmd /c readme.bat\n' "$here" >"$work/line.sh"
   start_in_pane 80 25 tmux-256color "bash '$work/line.sh'"
   if [[ $line == attrib* ]]; then
@@ -153,9 +155,11 @@ run_windows_line() {
   drive_editor "$line" 60
   local copied='copy demo\.sav "%TEMP%\\([^"]+)"'
   if [[ $line =~ $copied ]]; then
+    # C:\... as the Linux path under the wine prefix's drive C.
     local temp
-    temp=$(winepath -u "$(wine cmd /c 'echo %USERPROFILE%' | tr -d '\r')" 2>/dev/null)/Temp/Player\ One
-    check "$line: the copy in %TEMP% is still the demo save" cmp "$work/demo.sav" "$temp/${BASH_REMATCH[1]}"
+    temp=$(tr -d '\r\n' <"$here/temp-folder.txt" 2>/dev/null || true)
+    temp=${WINEPREFIX:-$HOME/.wine}/dosdevices/c:${temp#[Cc]:}
+    check "$line: the copy in %TEMP% is still the demo save" cmp "$work/demo.sav" "${temp//\\//}/${BASH_REMATCH[1]}"
   fi
 }
 
