@@ -12,6 +12,61 @@
 # then put in place with dpkg -x under an overlay of /usr, seen only inside the namespace. An
 # arm64 program runs through EMULATOR (qemu-aarch64-static) where the kernel does not run it.
 source "$(dirname "$0")/terminal/terminal_helpers.sh"
+
+# --- The checksum line -----------------------------------------------------------------------------
+#   tests/download_readme_test.sh checksum DOWNLOAD_FILE TEXT
+# The checksum lines of TEXT (a download's README: its lines indented by four spaces under
+# CHECKING THE DOWNLOAD; README.md: the sha256sum and shasum commands in backquotes), each run as
+# written in a folder that holds only DOWNLOAD_FILE and the SHA256SUMS beside it, as a player with
+# one download has: status 0 and "NAME: OK". The same line on a copy with one byte changed, and in
+# a folder without the download, must fail. A certutil line (wine has no certutil that hashes) is
+# not run: it must name the download, which SHA256SUMS lists.
+checksum_lines() {  # checksum_lines TEXT: the checksum commands of a README, one a line
+  if [[ $1 == *.md ]]; then
+    grep -oE '`(sha256sum|shasum) [^`]*`' "$1" | tr -d '`' | sort -u
+  else
+    tr -d '\r' <"$1" | awk '/^[A-Z][A-Z ]+$/ { section = $0; next }
+      section == "CHECKING THE DOWNLOAD" && /^    [^ ]/ { sub(/^    /, ""); print }'
+  fi
+}
+check_checksum_lines() {  # check_checksum_lines DOWNLOAD_FILE TEXT
+  local download_file=$1 text=$2 name lines line n=0
+  name=$(basename "$download_file")
+  helpers_init /bin/true
+  lines=$(checksum_lines "$text")
+  echo "     the checksum lines of $(basename "$text") for $name:"
+  sed 's/^/       /' <<<"$lines"
+  check "$(basename "$text") shows a checksum line" test -n "$lines"
+  check "SHA256SUMS lists $name" grep -qE "^[0-9a-f]{64}  $name\$" "$(dirname "$download_file")/SHA256SUMS"
+  while IFS= read -r line; do
+    [[ -n $line ]] || continue
+    n=$((n + 1))
+    if [[ $line == certutil\ * ]]; then
+      echo "     not run (wine's certutil does not hash): $line"
+      check "$line: names $name" test "$(awk '{ print $3 }' <<<"$line")" = "$name"
+      continue
+    fi
+    local alone="$work/alone $n" damaged="$work/damaged $n" none="$work/none $n"
+    mkdir -p "$alone" "$damaged" "$none"
+    cp "$download_file" "$(dirname "$download_file")/SHA256SUMS" "$alone/"
+    cp "$alone/SHA256SUMS" "$none/"
+    cp "$alone/$name" "$alone/SHA256SUMS" "$damaged/"
+    printf '\xff' | dd of="$damaged/$name" bs=1 seek=100 conv=notrunc status=none
+    local status=0
+    (cd "$alone" && bash -c "$line") >"$work/out $n" 2>&1 || status=$?
+    sed 's/^/     | /' "$work/out $n"
+    check "$line: ends with 0 beside $name alone" test "$status" = 0
+    check "$line: says \"$name: OK\" and nothing else" test "$(cat "$work/out $n")" = "$name: OK"
+    check "$line: fails on a damaged $name" bash -c 'cd "$1" && ! bash -c "$0" >out 2>&1 && grep -qF "$2: FAILED" out' \
+      "$line" "$damaged" "$name"
+    check "$line: fails with no download beside SHA256SUMS" bash -c 'cd "$1" && ! bash -c "$0" >/dev/null 2>&1' "$line" "$none"
+  done <<<"$lines"
+  finish
+}
+if [[ ${1:-} == checksum ]]; then
+  check_checksum_lines "$(realpath "${2:?usage: $0 checksum DOWNLOAD_FILE TEXT}")" "${3:?usage: $0 checksum DOWNLOAD_FILE TEXT}"
+  exit
+fi
 download=${1:?usage: $0 DOWNLOAD FOLDER [EMULATOR]}
 folder=$(realpath "${2:?usage: $0 DOWNLOAD FOLDER [EMULATOR]}")
 emulator=${3:-}

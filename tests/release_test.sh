@@ -153,4 +153,27 @@ if [[ -f $dist/questmoor-edit_${version}_arm64.deb ]]; then
              test -z "$(dpkg-deb -f "$0" Depends)"' "$dist/questmoor-edit_${version}_arm64.deb"
   check "arm64: its README names what the static program contains" grep -qF "GNU C library" root-arm64/usr/share/doc/questmoor-edit/README
 fi
+# The checksum line of each download's README (unpacked above), run on that download alone, as a
+# player with one download has it; README.md's line too, and its downloads table names each
+# package's install line.
+readme_of() {  # readme_of DOWNLOAD: where its README was unpacked above
+  case $1 in
+    *-linux-x86_64.tar.gz) echo "linux-x86_64/${1%.tar.gz}/README.txt" ;;
+    *-linux-arm64.tar.gz) echo "linux-arm64/${1%.tar.gz}/README.txt" ;;
+    *.zip) echo "$(sed 's/.*-\(windows\|web\)[-_.].*/\1/' <<<"$1")/${1%.zip}/README.txt" ;;
+    *_amd64.deb) echo root-amd64/usr/share/doc/questmoor-edit/README ;;
+    *_arm64.deb) echo root-arm64/usr/share/doc/questmoor-edit/README ;;
+  esac
+}
+while read -r _ file; do
+  readme=$(readme_of "$file")
+  check "$file: its README's checksum line passes on it alone" \
+    bash "$source_dir/tests/download_readme_test.sh" checksum "$dist/$file" "${readme:-no README known}"
+done <"$dist/SHA256SUMS"
+check "README.md's checksum line passes on one download alone" \
+  bash "$source_dir/tests/download_readme_test.sh" checksum "$dist/questmoor-edit-$version-linux-x86_64.tar.gz" "$source_dir/README.md"
+for deb in "$dist"/*.deb; do
+  check "README.md's downloads table gives the install line of $(basename "$deb")" \
+    grep -qE "^\| \`$(basename "$deb")\` \|.*\`sudo apt install \./$(basename "$deb")\`" "$source_dir/README.md"
+done
 finish
