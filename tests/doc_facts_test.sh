@@ -2,8 +2,9 @@
 # Facts written down for players and developers agree with the program: the exit statuses that
 # `--help` and the manual page list are those of the one table in src/common/exit_status.h, each
 # with its meaning, and every status the READMEs and the developers' guide name is one of them;
-# the test modes `scripts/test --help` prints are those scripts/test takes, and the README and the
-# guide name no other.
+# every message the READMEs list is one the program shows, exactly; the test modes
+# `scripts/test --help` prints are those scripts/test takes, and the README and the guide name no
+# other.
 #   tests/doc_facts_test.sh BINARY
 source "$(dirname "$0")/terminal/terminal_helpers.sh"
 helpers_init "${1:?usage: $0 path/to/questmoor-edit}"
@@ -93,6 +94,43 @@ PYTHON
 no_list() { ! a_list "$@"; }
 for file in "$source_dir/README.md" "$source_dir/doc/DEVELOPING.md" README.*; do
   check "$(basename "$file") keeps no list of the exit statuses of its own" no_list "$file" $table
+done
+
+# --- Messages ------------------------------------------------------------------------------------
+
+# Every message a README lists is one the program shows, letter for letter and space for space:
+# a text of the sources (src/, and web/ for the page's own), or, for the shell's line about a
+# missing FILE, what the program prints for one.
+# listed_messages FILE: the left column of a README's WHAT THE MESSAGES MEAN (a message of more
+# than 22 characters stands on a line of its own, its meaning under it from column 29), or the
+# first cells of README.md's message table.
+listed_messages() {
+  if [[ $1 == *.md ]]; then
+    awk '/^## The messages/ { inside = 1; next } inside && /^## / { exit }
+      inside && /^\| / && !/^\| Message \|/ { sub(/^\| /, ""); sub(/ \|.*/, ""); print }' "$1"
+  else
+    tr -d '\r' <"$1" | awk '/^[A-Z][A-Z ]+$/ { section = $0; next }
+      section == "WHAT THE MESSAGES MEAN" && /^    [^ ]/ {
+        line = substr($0, 5)
+        if (substr($0, 27, 2) == "  ") line = substr($0, 5, 22)
+        sub(/ +$/, "", line); print line }'
+  fi
+}
+mkdir missing && (cd missing && "$binary" game.sav 2>missing.txt || true)
+shown_by_program() {  # shown_by_program TEXT
+  if [[ $1 == "questmoor-edit: "* ]]; then
+    # README.md writes the name as FILE.
+    test "${1/FILE/game.sav}" = "$(cat missing/missing.txt)"
+  else
+    grep -rqF -- "$1" "$source_dir/src" "$source_dir/web"
+  fi
+}
+for file in "$source_dir/README.md" README.*; do
+  messages=$(listed_messages "$file")
+  check "$(basename "$file") lists messages" test "$(wc -l <<<"$messages")" -gt 10
+  while IFS= read -r text; do
+    check "$(basename "$file"): \"$text\" is the program's text" shown_by_program "$text"
+  done <<<"$messages"
 done
 
 # --- Test modes ----------------------------------------------------------------------------------
