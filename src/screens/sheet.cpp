@@ -58,7 +58,6 @@ void showSheet(Editor& editor, MemberSlot slot) {
         console.print(itemLabel(static_cast<int>(std::get<std::uint32_t>(value))), LineEnd::yes);
         break;
       case Holds::number:
-      case Holds::gold:
         console.printNumber(std::get<std::uint32_t>(value), LineEnd::yes);
         break;
     }
