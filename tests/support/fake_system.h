@@ -44,7 +44,8 @@ struct FakeSystem {
   FaultyFileSystem files{disk, faults};
   MemoryFolder folder{disk};
   FakeHost host;
-  System system{files, folder, host};
+  InPlaceDelivery delivery;
+  System system{files, folder, host, delivery};
 };
 
 }  // namespace questmoor::testing
