@@ -1,7 +1,6 @@
 // The machine's own System on POSIX: its host, its folder and its files; every save is
 // written where the file was loaded from.
 #include "platform/native_system.h"
-
 #include "platform/posix/file_system_posix.h"
 #include "platform/posix/folder_posix.h"
 #include "platform/posix/host_posix.h"

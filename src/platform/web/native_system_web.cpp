@@ -1,7 +1,6 @@
 // The machine's own System in the web page: the page as host, the files given to it as its
 // folder and files, and the page's own delivery of a save it cannot write in place.
 #include "platform/native_system.h"
-
 #include "platform/web/delivery_web.h"
 #include "platform/web/file_system_web.h"
 #include "platform/web/folder_web.h"

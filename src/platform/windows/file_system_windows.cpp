@@ -22,7 +22,7 @@ constexpr std::size_t longestName = 4096;
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The name as Windows takes it: UTF-16, made absolute, with the \\?\ prefix when it is longer
-// than the old limit of 260 characters (which the prefix lifts).
+// than MAX_PATH, 260 characters, the limit of a name without the prefix.
 std::wstring systemName(std::string_view name) {
   const std::u16string units = utf16FromUtf8(name);
   const std::wstring given(units.begin(), units.end());

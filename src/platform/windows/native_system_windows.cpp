@@ -1,7 +1,6 @@
 // The machine's own System on Windows: its host, its folder and its files; every save is
 // written where the file was loaded from.
 #include "platform/native_system.h"
-
 #include "platform/windows/file_system_windows.h"
 #include "platform/windows/folder_windows.h"
 #include "platform/windows/host_windows.h"
