@@ -34,13 +34,13 @@ inline constexpr std::size_t fieldCount = static_cast<std::size_t>(Field::gold) 
 // Every field but the gold belongs to each member.
 inline constexpr std::size_t memberFieldCount = fieldCount - 1;
 
-// What a field holds, and so how it is shown, asked for and stored.
+// What a field holds, and so how it is shown and asked for. Whose it is (a member's, or the
+// party's for the gold, typed on any member's sheet) is the FieldRef's target.
 enum class Holds : std::uint8_t {
   number,     // typed on the number editor, below the field's limit
   name,       // eight codes of the name code table, typed as text
   classCode,  // a code of the class list, picked
   itemCode,   // a code of the item list, picked; a member has eight item slots
-  gold,       // a number the whole party shares, typed on any member's sheet
 };
 
 // Where a member keeps a number (and a code): the member of its own width, nothing for the name,
@@ -93,8 +93,8 @@ inline constexpr std::array<FieldKind, fieldCount> fieldKinds{{
     {Field::name, Holds::name, nameLength, std::nullopt, {}},
     // A byte per item slot, itemSlotCount of them, each picked from the item list.
     {Field::items, Holds::itemCode, 1, std::nullopt, {}},
-    // Two bytes, every value of them (Limit = 65535).
-    {Field::gold, Holds::gold, 2, pastWidth(2), {}},
+    // Two bytes, every value of them (Limit = 65535), kept by the party.
+    {Field::gold, Holds::number, 2, pastWidth(2), {}},
 }};
 
 static_assert([] {
@@ -104,12 +104,13 @@ static_assert([] {
     if (static_cast<std::size_t>(kind.field) != i) return false;
     // A limit is what the number editor reads: the fields typed as numbers have one, and it fits
     // the field's bytes.
-    const bool typed = kind.holds == Holds::number || kind.holds == Holds::gold;
+    const bool typed = kind.holds == Holds::number;
     if (typed != kind.limit.has_value()) return false;
     if (kind.limit && (kind.width > 3 || *kind.limit > pastWidth(kind.width))) return false;
     // A member keeps its numbers and codes in a member of its own, wide enough for the file's
     // bytes; the gold is the party's.
-    const bool kept = kind.holds == Holds::number || kind.holds == Holds::classCode;
+    const bool kept = kind.field != Field::gold &&
+                      (kind.holds == Holds::number || kind.holds == Holds::classCode);
     const std::size_t bytes = std::visit(
         [](auto at) -> std::size_t {
           if constexpr (std::is_same_v<decltype(at), std::monostate>) {
@@ -121,7 +122,7 @@ static_assert([] {
         kind.stored);
     if (kept ? bytes < kind.width : bytes != 0) return false;
   }
-  return fieldKinds[static_cast<std::size_t>(Field::gold)].holds == Holds::gold;
+  return true;
 }());
 
 constexpr const FieldKind& kindOf(Field field) {

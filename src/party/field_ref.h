@@ -39,7 +39,7 @@ class FieldRef {
 
   // Not for Field::items (each item slot is a field of its own) nor the gold.
   static constexpr FieldRef member(MemberSlot slot, Field field) {
-    assert(valuesPerMember(field) == 1 && kindOf(field).holds != Holds::gold);
+    assert(valuesPerMember(field) == 1 && field != Field::gold);
     return FieldRef(MemberField{slot, field});
   }
   static constexpr FieldRef item(MemberSlot slot, int itemSlot) {

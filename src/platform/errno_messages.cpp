@@ -1,5 +1,5 @@
 // The one table that turns POSIX error numbers into the program's messages (Windows error codes
-// have theirs in windows_errors.cpp).
+// have theirs in windows/error_messages_windows.cpp).
 #include "platform/errno_messages.h"
 
 #include <array>

@@ -1,5 +1,6 @@
 // The program's message for a POSIX error number, for the systems whose C library numbers its
-// errors so (POSIX and the web page; Windows error codes have theirs in common/windows_errors.h).
+// errors so (POSIX and the web page; Windows error codes have theirs in
+// platform/windows/error_messages_windows.h).
 #pragma once
 
 #include <string_view>

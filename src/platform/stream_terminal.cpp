@@ -2,11 +2,10 @@
 #include "platform/stream_terminal.h"
 
 #include <string>
+#include <utility>
 
 #include "common/program_name.h"
-#include "console/input_channel.h"
 #include "platform/keyboard_reader.h"
-#include "platform/system_calls.h"
 
 namespace questmoor {
 namespace {
@@ -26,17 +25,18 @@ class ByteKeys : public KeySource {
 
 }  // namespace
 
-StreamTerminal::StreamTerminal()
-    : keys_(std::make_unique<ByteKeys>(native::standardInputChannel())) {}
+StreamTerminal::StreamTerminal(Host& host, std::unique_ptr<InputChannel> input)
+    : host_(host), keys_(std::make_unique<ByteKeys>(std::move(input))) {}
 
-StreamTerminal::StreamTerminal(std::unique_ptr<KeySource> keys) : keys_(std::move(keys)) {}
+StreamTerminal::StreamTerminal(Host& host, std::unique_ptr<KeySource> keys)
+    : host_(host), keys_(std::move(keys)) {}
 
 StreamTerminal::~StreamTerminal() {
   keys_->restore();
 }
 
 void StreamTerminal::log(std::string_view line) {
-  native::writeStandardError(std::string(programName) + ": " + std::string(line) + "\n");
+  host_.writeStandardError(std::string(programName) + ": " + std::string(line) + "\n");
 }
 
 void StreamTerminal::finish(const ScreenModel& screen) {
@@ -45,7 +45,7 @@ void StreamTerminal::finish(const ScreenModel& screen) {
   keys_->restore();
   std::string text;
   for (int row = 1; row <= screenRows; ++row) text += screen.rowText(row) + "\n";
-  if (!native::writeStandardOutput(text)) {
+  if (!host_.writeStandardOutput(text)) {
     lastScreenLost_ = true;
     log("the last screen could not be written to standard output");
   }

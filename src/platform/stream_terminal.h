@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "console/input_channel.h"
 #include "console/terminal.h"
+#include "system/host.h"
 
 namespace questmoor {
 
@@ -20,10 +22,11 @@ class KeySource {
 
 class StreamTerminal : public Terminal {
  public:
-  // Keys as bytes from the system's standard input.
-  StreamTerminal();
+  // Keys as bytes from an input channel (the system's standard input); the screen and the log go
+  // to the host's standard streams.
+  StreamTerminal(Host& host, std::unique_ptr<InputChannel> input);
   // Keys from elsewhere: a console's key events while the screen is redirected.
-  explicit StreamTerminal(std::unique_ptr<KeySource> keys);
+  StreamTerminal(Host& host, std::unique_ptr<KeySource> keys);
   ~StreamTerminal() override;
   StreamTerminal(const StreamTerminal&) = delete;
   StreamTerminal& operator=(const StreamTerminal&) = delete;
@@ -40,6 +43,7 @@ class StreamTerminal : public Terminal {
   bool lastScreenLost() const override { return lastScreenLost_; }
 
  private:
+  Host& host_;
   std::unique_ptr<KeySource> keys_;
   bool finished_ = false;
   bool lastScreenLost_ = false;

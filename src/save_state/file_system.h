@@ -70,15 +70,6 @@ class FileSystem {
   virtual std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) = 0;
   // The name names no file: nothing, or a link to nothing (opening it would create it).
   virtual bool missing(std::string_view name) = 0;
-  // The line a save's outcome carries (LoadedSaveState's SaveResult) where this system does not
-  // write the named file in place but hands the saved bytes to the user (a web page without the
-  // right to write the file offers it as a download); empty where the file is written where it was
-  // loaded from.
-  virtual std::string deliveryNote(std::string_view) { return {}; }
-  // The player changed the party loaded from the named file, and the change is in no file yet:
-  // a web page then asks the browser to confirm before the player leaves it. Nothing to do where
-  // the program's end is the player's own choice (a terminal's program).
-  virtual void editsHeld(std::string_view) {}
 };
 
 }  // namespace questmoor

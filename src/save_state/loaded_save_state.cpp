@@ -59,11 +59,8 @@ bool LoadedSaveState::unchangedOnDisk() const {
   return file && fieldsAreOurs(readFieldImage(*file));
 }
 
-SaveResult LoadedSaveState::commit(PreparedSave& prepared, FileIdentity file,
-                                   std::vector<std::uint8_t> image) {
-  // Asked before the first field byte: once the save is read back, nothing may turn it into a
-  // failure.
-  SaveResult saved{SaveOutcome::saved, system_->deliveryNote(name_)};
+void LoadedSaveState::commit(PreparedSave& prepared, FileIdentity file,
+                             std::vector<std::uint8_t> image) {
   attempted_ = image;
   prepared.commit(image);
   baseline_ = std::move(image);
@@ -72,27 +69,25 @@ SaveResult LoadedSaveState::commit(PreparedSave& prepared, FileIdentity file,
   // a failure.
   file.size = std::max<std::uint64_t>(file.size, saveStateExtent);
   loaded_ = file;
-  return saved;
 }
 
-SaveResult LoadedSaveState::save(const Party& party) {
-  const SaveResult changedOnDisk{SaveOutcome::changedOnDisk, {}};
+SaveOutcome LoadedSaveState::save(const Party& party) {
   FileIdentity now;
   auto file = openLoadedFile(now);
-  if (!file) return changedOnDisk;  // known without touching a byte
+  if (!file) return SaveOutcome::changedOnDisk;  // known without touching a byte
   std::vector<std::uint8_t> image = encodeParty(party);
   PreparedSave prepared(*file);
   // The last look at the file comes after everything that can fail without changing a field, so
   // the moment in which another program's write goes unseen is as short as it can be.
   if (!fieldsAreOurs(prepared.fieldsOnDiskNow())) {
     prepared.abandon();
-    return changedOnDisk;
+    return SaveOutcome::changedOnDisk;
   }
-  return commit(prepared, now, std::move(image));
+  commit(prepared, now, std::move(image));
+  return SaveOutcome::saved;
 }
 
-SaveResult LoadedSaveState::saveOverFileAtName(const Party& party,
-                                               const TakeFileValues& takeFileValues) {
+void LoadedSaveState::saveOverFileAtName(const Party& party, const TakeFileValues& takeFileValues) {
   SaveStateFile file = SaveStateFile::open(*system_, name_, Creation::createMissing);
   const FileIdentity chosen = file.identity();
   PreparedSave prepared(file);
@@ -105,7 +100,7 @@ SaveResult LoadedSaveState::saveOverFileAtName(const Party& party,
   // Chosen as it is now: its present bytes are the ones it was taken with.
   loaded_ = chosen;
   baseline_ = onDisk;
-  return commit(prepared, chosen, std::move(merged.image));
+  commit(prepared, chosen, std::move(merged.image));
 }
 
 }  // namespace questmoor

@@ -23,15 +23,6 @@ enum class SaveOutcome {
   changedOnDisk,  // another program changed the file since it was loaded: nothing was written
 };
 
-// How a save went, and where the file went.
-struct SaveResult {
-  SaveOutcome outcome;
-  // Where the system does not write the named file in place but hands the saved bytes to the
-  // user (a web page offers a download), the line that says so; empty where the file was
-  // written where it was loaded from, and when nothing was written.
-  std::string deliveryNote;
-};
-
 class LoadedSaveState {
  public:
   // Opens the file by the load rules and fills the party from it. Throws a Failure.
@@ -47,7 +38,7 @@ class LoadedSaveState {
   // changed on disk since it was loaded: that is looked at last, right before the first field
   // byte is written. Throws a Failure (a file that refuses writing: "Permission denied"), the
   // party left as it was.
-  SaveResult save(const Party& party);
+  SaveOutcome save(const Party& party);
 
   // Writes the player's changes into the file that has the name now, opened by the load rules (a
   // missing one is created): a field changed in the party since the load or the last save gets
@@ -56,7 +47,7 @@ class LoadedSaveState {
   // failed save is tried again with them); party is not read after that. From then on that
   // file is the loaded one. Saved, or throws a Failure.
   using TakeFileValues = std::function<void(const FileValues&)>;
-  SaveResult saveOverFileAtName(const Party& party, const TakeFileValues& takeFileValues);
+  void saveOverFileAtName(const Party& party, const TakeFileValues& takeFileValues);
 
   const std::string& name() const { return name_; }
 
@@ -70,7 +61,7 @@ class LoadedSaveState {
   bool fieldsAreOurs(const std::vector<std::uint8_t>& onDisk) const;
   // The last phase of every save: the image written, read back, and from then on the baseline;
   // the file (opened with that identity) is from then on the loaded one.
-  SaveResult commit(PreparedSave& prepared, FileIdentity file, std::vector<std::uint8_t> image);
+  void commit(PreparedSave& prepared, FileIdentity file, std::vector<std::uint8_t> image);
 
   std::string name_;
   FileIdentity loaded_;

@@ -7,7 +7,6 @@
 
 #include "party/field_ref.h"
 #include "party/name_codes.h"
-#include "save_state/prepared_save.h"
 #include "save_state/save_state_layout.h"
 
 namespace questmoor {

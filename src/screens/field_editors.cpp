@@ -114,7 +114,6 @@ FieldValue askValue(Console& console, const SheetRow& row) {
     case Holds::itemCode:
       return pickItem(console);
     case Holds::number:
-    case Holds::gold:
       break;
   }
   return askNumber(console, *kind.limit);

@@ -1,4 +1,5 @@
 // "2 Save" from the main menu: the check against the file on disk, the save, and its outcome.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,67 +27,73 @@ bool confirmSaveOverChangedFile(Console& console) {
   return key.isCharacter(U'Y') || key.isCharacter(U'y');
 }
 
+// Saves the party, and where another program changed the file since it was loaded, asks the
+// player first. False when nothing was written: a script cannot be asked (its piped keys were
+// meant for the confirmation, not for this question, so it is told), or the player went back,
+// every edit kept. Throws a Failure.
+bool saveAsAsked(Editor& editor) {
+  Console& console = editor.console;
+  LoadedSaveState& saveState = *editor.saveState;
+  if (saveState.save(editor.session.party()) == SaveOutcome::saved) return true;
+  if (!console.interactive()) {
+    console.moveTo(messageRow, messageColumn);
+    console.print(changedOnDiskText);
+    console.reportToLog(saveState.name() +
+                        ": the file has changed on disk since it was loaded; not saved");
+    return false;
+  }
+  if (!confirmSaveOverChangedFile(console)) return false;
+  // The question's lines go; the menu above them stays.
+  console.blank(messageRow, messageRow + 2, messageColumn);
+  saveState.saveOverFileAtName(editor.session.party(), [&](const FileValues& values) {
+    editor.session.takeFileValues(values);
+  });
+  return true;
+}
+
+// One line a row, under the menu.
+void printLines(Console& console, std::string_view lines) {
+  for (int row = messageRow; !lines.empty(); ++row) {
+    const std::size_t end = lines.find('\n');
+    console.moveTo(row, messageColumn);
+    console.print(lines.substr(0, end));
+    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
+  }
+}
+
 }  // namespace
 
 void saveFromMenu(Editor& editor) {
   Console& console = editor.console;
-  LoadedSaveState& saveState = *editor.saveState;
-  // The two spaces are meant: the confirmation reads as the game's players know it, so it is
-  // kept exactly and is no typo to fix.
-  std::string outcome = "Save complete! press  buttons!";
+  std::optional<std::string> failure;
   bool saved = false;
   try {
-    SaveResult result = saveState.save(editor.session.party());
-    if (result.outcome == SaveOutcome::changedOnDisk) {
-      if (!console.interactive()) {
-        // Piped keys were meant for the confirmation, not for this question: a script is told,
-        // and the save counts as failed, as one that could not be written does.
-        editor.lastSaveFailed = true;
-        console.moveTo(messageRow, messageColumn);
-        console.print(changedOnDiskText);
-        console.reportToLog(saveState.name() +
-                            ": the file has changed on disk since it was loaded; not saved");
-        return;
-      }
-      if (!confirmSaveOverChangedFile(console)) {
-        // Nothing written, every edit kept; a save asked for did not go through, and Exit says so.
-        editor.lastSaveFailed = true;
-        return;
-      }
-      // The question's lines go; the menu above them stays.
-      console.blank(messageRow, messageRow + 2, messageColumn);
-      result = saveState.saveOverFileAtName(editor.session.party(), [&](const FileValues& values) {
-        editor.session.takeFileValues(values);
-      });
-    }
-    // A file the system handed to the user another way (a download) was not written into and
-    // read back: the note's lines stand in place of "Save complete!".
-    if (!result.deliveryNote.empty()) outcome = std::move(result.deliveryNote);
-    saved = true;
-  } catch (const Failure& failure) {
+    saved = saveAsAsked(editor);
+  } catch (const Failure& failed) {
     // The edits stay in memory: the user can make room and save again, or leave.
-    outcome = failure.text();
+    failure = failed.text();
   }
+  // A save asked for that did not go through, whatever stopped it, is one Exit tells of.
   editor.lastSaveFailed = !saved;
-  // One line a row; a failure's text is one line.
-  int row = messageRow;
-  for (std::string_view lines = outcome; !lines.empty();) {
-    const std::size_t end = lines.find('\n');
-    console.moveTo(row++, messageColumn);
-    console.print(lines.substr(0, end));
-    lines = end == std::string_view::npos ? std::string_view() : lines.substr(end + 1);
-  }
   if (saved) {
+    // A file the system handed to the player another way (a download) was not written into and
+    // read back: the note's lines stand in place of "Save complete!". The two spaces of the
+    // confirmation are meant: it reads as the game's players know it, so it is kept exactly and
+    // is no typo to fix.
+    const std::string note = editor.system.delivery.note(editor.saveState->name());
+    printLines(console, note.empty() ? "Save complete! press  buttons!" : note);
     console.waitKey();
     return;
   }
+  if (!failure) return;
+  printLines(console, *failure);  // a failure's text is one line
   console.moveTo(messageRow + 1, messageColumn);
   console.print("The save did not finish. Your changes are kept; press a key.");
   if (console.interactive()) {
     console.waitKeyTypedAfterShown();
   } else {
     // A script gets the failure where it can see it, and no key of its own is taken.
-    console.reportToLog(saveState.name() + ": " + std::string(outcome));
+    console.reportToLog(editor.saveState->name() + ": " + *failure);
   }
 }
 

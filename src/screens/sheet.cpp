@@ -23,7 +23,7 @@ std::string classText(std::uint8_t code) {
 
 // The system hears of a change that is in no file yet (a web page asks before it is left).
 void heldEdits(Editor& editor) {
-  if (editor.saveState) editor.system.files.editsHeld(editor.saveState->name());
+  if (editor.saveState) editor.system.delivery.editsHeld(editor.saveState->name());
 }
 
 // Asks for a new value of the row's field and hands it to the session, which records the change.
@@ -58,7 +58,6 @@ void showSheet(Editor& editor, MemberSlot slot) {
         console.print(itemLabel(static_cast<int>(std::get<std::uint32_t>(value))), LineEnd::yes);
         break;
       case Holds::number:
-      case Holds::gold:
         console.printNumber(std::get<std::uint32_t>(value), LineEnd::yes);
         break;
     }

@@ -6,7 +6,7 @@
 
 #include "console/cell_diff.h"
 #include "console/console.h"
-#include "console/console_key_event.h"
+#include "platform/windows/console_key_event_windows.h"
 
 namespace questmoor {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/failure.h"
-#include "common/windows_errors.h"
+#include "platform/windows/error_messages_windows.h"
 #ifndef _WIN32
 #include "platform/errno_messages.h"
 #endif

@@ -112,7 +112,7 @@ TEST(LoadedSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
 TEST(LoadedSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
   LoadedFile file({1, 2, 3}, "short.sav");
   file.party.member(6).strength = 200;
-  ASSERT_EQ(file.state->save(file.party).outcome, SaveOutcome::saved);
+  ASSERT_EQ(file.state->save(file.party), SaveOutcome::saved);
   const auto saved = readBytes(file.path);
   ASSERT_EQ(saved.size(), saveStateExtent) << "the file grew to the last field";
   EXPECT_EQ(saved[offsetOf(Field::strength, 6)], 200) << "and holds what was saved";

@@ -50,7 +50,7 @@ void edit(Party& party) {
 
 std::string outcomeOf(LoadedSaveState& state, const Party& party) {
   try {
-    return state.save(party).outcome == SaveOutcome::saved ? "saved" : "changed on disk";
+    return state.save(party) == SaveOutcome::saved ? "saved" : "changed on disk";
   } catch (const Failure& failure) {
     return std::string(failure.text());
   }

@@ -92,21 +92,14 @@ TEST(SaveFromMenu, ExitStatusFollowsTheLastSaveAskedFor) {
   }
 }
 
-// The files of a system that hands a saved file to the player instead of writing it where it was
-// loaded from (the web page without the right to write it offers a download).
-class HandedOutFiles final : public FileSystem {
+// A system that hands a saved file to the player instead of writing it where it was loaded from
+// (the web page without the right to write it offers a download).
+class HandedOut final : public Delivery {
  public:
-  explicit HandedOutFiles(FileSystem& files) : files_(files) {}
-  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
-    return files_.open(name, creation);
-  }
-  bool missing(std::string_view name) override { return files_.missing(name); }
-  std::string deliveryNote(std::string_view name) override {
+  std::string note(std::string_view name) override {
     return "Handed out as " + std::string(name) + ".\nCheck that it arrived.";
   }
-
- private:
-  FileSystem& files_;
+  void editsHeld(std::string_view) override {}
 };
 
 // The save's outcome says where the file went, and a file handed out is never called saved: the
@@ -118,8 +111,8 @@ TEST(SaveFromMenu, TheConfirmationSaysWhereTheFileWent) {
     testing::FakeSystem fake;
     const std::string path = "game.sav";
     fake.disk.put(path, testing::fixtureSaveState());
-    HandedOutFiles files(fake.disk);
-    System system{files, fake.folder, fake.host};
+    HandedOut delivery;
+    System system{fake.files, fake.folder, fake.host, delivery};
     ScriptedTerminal terminal;
     Editor editor(system, terminal);
     terminal.press("1");

@@ -53,6 +53,22 @@ TEST(Sheet, ClassCodeWithoutALabelShowsItsNumber) {
   EXPECT_EQ(textAt(h.lastFrame(), 2, 7), "Name > > > >:");
 }
 
+// The system hears of each change of a value on the sheet, an undo too (a web page then asks
+// before it is left), and of nothing that left the party as it was.
+TEST(Sheet, TellsTheSystemOfEachChangeThatIsInNoFileYet) {
+  EditorHarness h;
+  h.openSheet(7);
+  h.enterRow(3, 4);
+  h.typeLine("99");  // strength 40 -> 99
+  h.enterRow(4, 4);
+  h.typeLine("99");  // 99 again: nothing changed
+  h.press("u");      // back to 40
+  h.press("u");      // nothing left to undo: a beep
+  h.run();
+  EXPECT_EQ(h.fake.delivery.heldFor, (std::vector<std::string>{h.savePath, h.savePath}));
+  EXPECT_EQ(h.terminal.bells(), 1);
+}
+
 TEST(EditMenu, CursorStaysWithinRowsTwoToTwentyTwo) {
   EditorHarness h;
   h.openSheet(7);

@@ -1,11 +1,12 @@
 // A whole System in memory for in-process tests: files and a folder in memory (wrapped by a
-// FaultyFileSystem that does nothing wrong until asked), and a host whose standard streams are
-// strings and whose terminal is the test's.
+// FaultyFileSystem that does nothing wrong until asked), a host whose standard streams are
+// strings and whose terminal is the test's, and a delivery that hears of the edits held.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/faulty_file_system.h"
@@ -38,13 +39,24 @@ class FakeHost final : public Host {
   int endedBySignal = 0;
 };
 
+// Every save written in place, as on a terminal; the loaded file's names the sheet said hold
+// edits in no file, in turn.
+class FakeDelivery final : public Delivery {
+ public:
+  std::string note(std::string_view) override { return {}; }
+  void editsHeld(std::string_view name) override { heldFor.emplace_back(name); }
+
+  std::vector<std::string> heldFor;
+};
+
 struct FakeSystem {
   MemoryFileSystem disk;
   FaultPlan faults;
   FaultyFileSystem files{disk, faults};
   MemoryFolder folder{disk};
   FakeHost host;
-  System system{files, folder, host};
+  FakeDelivery delivery;
+  System system{files, folder, host, delivery};
 };
 
 }  // namespace questmoor::testing

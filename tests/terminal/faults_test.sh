@@ -28,7 +28,7 @@ case_full_disk() {
 
 # Anything that is not a file on a disk is refused at the load, from the prompt and from the
 # command line: a null device would load as an empty party and swallow the save. A folder keeps
-# its own message, and a FIFO is refused as it always was.
+# its own message, and a FIFO, no file on a disk either, gets the devices' one.
 case_devices_refused_at_load() {
   mkfifo pipe
   local name
@@ -204,8 +204,9 @@ case_names_that_cannot_be_opened() {
   check "the folder given as the name is left as it was" test -z "$(ls -A folder)"
 }
 
-# A typed path is never used cut: longer than the old cap of 255 it names the right file, and
-# past what the prompt takes (4096 bytes) it is refused, not opened as something shorter.
+# A typed path is never used cut: thousands of bytes long (far past the 255 of one name in a
+# folder) it names the right file, and past what the prompt takes (4096 bytes) it is refused, not
+# opened as something shorter.
 case_long_name_never_cut() {
   local deep=d
   while ((${#deep} < 3999)); do deep+="/d"; done

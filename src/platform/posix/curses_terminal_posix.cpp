@@ -22,7 +22,6 @@
 #include "platform/full_screen_rules.h"
 #include "platform/keyboard_reader.h"
 #include "platform/posix/descriptor_input_posix.h"
-#include "platform/system_calls.h"
 
 // term.h defines macros with common names (lines, columns, ...).
 #undef lines
@@ -231,7 +230,7 @@ struct CursesTerminal::State {
   }
 };
 
-CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {
+CursesTerminal::CursesTerminal(Host& host) : host_(host), state_(std::make_unique<State>()) {
   // The window's size is the one the terminal reports: COLUMNS and LINES, often left stale in
   // the environment (exported by a shell, inherited from a larger window), must not win over it.
   use_env(FALSE);
@@ -317,7 +316,7 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
-  native::writeStandardError(state_->log.text());
+  host_.writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "console/terminal.h"
+#include "system/host.h"
 
 namespace questmoor {
 
 class CursesTerminal : public Terminal {
  public:
-  CursesTerminal();  // throws UnusableTerminal
+  // The log goes to the host's standard error at the end. Throws UnusableTerminal.
+  explicit CursesTerminal(Host& host);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
@@ -27,6 +29,7 @@ class CursesTerminal : public Terminal {
   struct State;
 
  private:
+  Host& host_;
   std::unique_ptr<State> state_;
 };
 

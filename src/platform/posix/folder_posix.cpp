@@ -1,4 +1,6 @@
 // The folder on POSIX: getcwd, readdir (links followed to tell folders) and statvfs.
+#include "platform/posix/folder_posix.h"
+
 #include <dirent.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -8,25 +10,24 @@
 
 #include "common/failure.h"
 #include "platform/errno_messages.h"
-#include "platform/system_calls.h"
 
-namespace questmoor::native {
+namespace questmoor {
 
-std::string currentFolder() {
-  std::string path(4096, '\0');
-  while (::getcwd(path.data(), path.size()) == nullptr) {
+std::string PosixFolder::path() {
+  std::string name(4096, '\0');
+  while (::getcwd(name.data(), name.size()) == nullptr) {
     if (errno != ERANGE) failWithErrno(errno);
-    path.resize(path.size() * 2);
+    name.resize(name.size() * 2);
   }
-  path.resize(path.find('\0'));
-  return path;
+  name.resize(name.find('\0'));
+  return name;
 }
 
-std::vector<DirectoryEntry> currentFolderEntries() {
-  const std::string path = ".";
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+std::vector<DirectoryEntry> PosixFolder::entries() {
+  const std::string here = ".";
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(here.c_str()), ::closedir);
   if (!folder) failWithErrno(errno);
-  std::vector<DirectoryEntry> entries;
+  std::vector<DirectoryEntry> listed;
   for (;;) {
     errno = 0;
     const dirent* found = ::readdir(folder.get());
@@ -37,19 +38,19 @@ std::vector<DirectoryEntry> currentFolderEntries() {
     DirectoryEntry entry{found->d_name, found->d_type == DT_DIR};
     if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
       // Follow links and ask the file system when the folder did not say what the entry is.
-      std::unique_ptr<DIR, int (*)(DIR*)> probe(::opendir((path + "/" + entry.name).c_str()),
+      std::unique_ptr<DIR, int (*)(DIR*)> probe(::opendir((here + "/" + entry.name).c_str()),
                                                 ::closedir);
       entry.directory = probe != nullptr;
     }
-    entries.push_back(std::move(entry));
+    listed.push_back(std::move(entry));
   }
-  return entries;
+  return listed;
 }
 
-double currentFolderFreeBytes() {
+double PosixFolder::freeBytes() {
   struct statvfs disk {};
   if (::statvfs(".", &disk) != 0) failWithErrno(errno);
   return static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize);
 }
 
-}  // namespace questmoor::native
+}  // namespace questmoor

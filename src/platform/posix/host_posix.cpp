@@ -1,4 +1,6 @@
 // The POSIX host: descriptors made safe, the curses or the stream backend, ending by a signal.
+#include "platform/posix/host_posix.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include "platform/posix/curses_terminal_posix.h"
 #include "platform/posix/descriptor_input_posix.h"
 #include "platform/stream_terminal.h"
-#include "platform/system_calls.h"
 
 namespace questmoor {
 namespace {
@@ -26,9 +27,7 @@ bool writeAll(int descriptor, std::string_view text) {
 
 }  // namespace
 
-namespace native {
-
-void prepareProcess() {
+void PosixHost::prepareProcess() {
   // A launcher or a cron job may start the program with descriptor 0, 1 or 2 closed: the next
   // open would hand out that number, and the save file would be read as keys or get the screen
   // written into it. The lowest free number is the one found closed, so the open lands on it.
@@ -45,38 +44,35 @@ void prepareProcess() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::vector<std::string> commandLineArguments(int argc, char** argv) {
+std::vector<std::string> PosixHost::arguments(int argc, char** argv) {
   return {argv, argv + argc};
 }
 
-std::unique_ptr<Terminal> openTerminal() {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return std::make_unique<CursesTerminal>();
-  return std::make_unique<StreamTerminal>();
+std::unique_ptr<Terminal> PosixHost::openTerminal() {
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))
+    return std::make_unique<CursesTerminal>(*this);
+  return std::make_unique<StreamTerminal>(
+      *this, std::make_unique<DescriptorInput>(STDIN_FILENO, KeyboardMode::raw));
 }
 
-std::unique_ptr<InputChannel> standardInputChannel() {
-  return std::make_unique<DescriptorInput>(STDIN_FILENO, KeyboardMode::raw);
-}
-
-bool writeStandardOutput(std::string_view text) {
+bool PosixHost::writeStandardOutput(std::string_view text) {
   return writeAll(STDOUT_FILENO, text);
 }
-void writeStandardError(std::string_view text) {
+void PosixHost::writeStandardError(std::string_view text) {
   writeAll(STDERR_FILENO, text);
 }
-bool writeStandardOutputLines(std::string_view text) {
+bool PosixHost::writeStandardOutputLines(std::string_view text) {
   return writeAll(STDOUT_FILENO, text);
 }
 
-bool isSystemHelpOption(std::string_view) {
+bool PosixHost::isSystemHelpOption(std::string_view) {
   return false;  // "/?" is a file "?" in the root folder
 }
 
-int endBySignal(int signalNumber) {
+int PosixHost::endBySignal(int signalNumber) {
   std::signal(signalNumber, SIG_DFL);
   std::raise(signalNumber);
   return 128 + signalNumber;
 }
 
-}  // namespace native
 }  // namespace questmoor

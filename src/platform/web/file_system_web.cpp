@@ -3,13 +3,13 @@
 // sync: the changed spans into that same file, then read back from it. A file without one (a
 // browser without that API, a dropped file) is offered as a download of the whole edited file.
 // The page's script (web/page.js) keeps the bytes; a PageFile holds its number for an open file.
+#include "platform/web/file_system_web.h"
+
 #include <emscripten.h>
 
 #include <array>
 
 #include "common/failure.h"
-#include "page_text_web.h"
-#include "platform/system_calls.h"
 
 // clang-format off
 EM_ASYNC_JS(int, pageOpenFile, (const char* name, int create), {
@@ -31,10 +31,6 @@ EM_ASYNC_JS(int, pageTruncate, (int file, double size), { return await questmoor
 EM_ASYNC_JS(int, pageSync, (int file), { return await questmoorPage.sync(file); });
 EM_ASYNC_JS(int, pageReopen, (int file), { return await questmoorPage.reopen(file); });
 EM_JS(void, pageCloseFile, (int file), { questmoorPage.closeFile(file); });
-EM_JS(char*, pageDeliveryNote, (const char* name), {
-  return questmoorPage.cText(questmoorPage.deliveryNote(UTF8ToString(name)));
-});
-EM_JS(void, pageEditsHeld, (const char* name), { questmoorPage.editsHeld(UTF8ToString(name)); });
 // clang-format on
 
 namespace questmoor {
@@ -123,38 +119,19 @@ class PageFile final : public SystemFile {
   bool closed_ = false;
 };
 
-class PageFileSystem final : public FileSystem {
- public:
-  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
-    if (name.empty()) throw Failure(message::badFileNameOrNumber);
-    if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
-    // The page can only name a file the player gave it: a name that is not there is never made,
-    // but a given file deleted since is made again where creation allows it.
-    return std::make_unique<PageFile>(checked(
-        pageOpenFile(std::string(name).c_str(), creation == Creation::createMissing ? 1 : 0)));
-  }
-
-  bool missing(std::string_view name) override {
-    return pageFileThere(std::string(name).c_str()) == 0;
-  }
-
-  std::string deliveryNote(std::string_view name) override {
-    return takePageText(pageDeliveryNote(std::string(name).c_str()));
-  }
-
-  void editsHeld(std::string_view name) override { pageEditsHeld(std::string(name).c_str()); }
-};
-
 }  // namespace
 
-namespace native {
-
-FileSystem& fileSystem() {
-  // Stateless: the page's script keeps the files.
-  static PageFileSystem files;
-  return files;
+std::unique_ptr<SystemFile> PageFileSystem::open(std::string_view name, Creation creation) {
+  if (name.empty()) throw Failure(message::badFileNameOrNumber);
+  if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
+  // The page can only name a file the player gave it: a name that is not there is never made,
+  // but a given file deleted since is made again where creation allows it.
+  return std::make_unique<PageFile>(checked(
+      pageOpenFile(std::string(name).c_str(), creation == Creation::createMissing ? 1 : 0)));
 }
 
-}  // namespace native
+bool PageFileSystem::missing(std::string_view name) {
+  return pageFileThere(std::string(name).c_str()) == 0;
+}
 
 }  // namespace questmoor

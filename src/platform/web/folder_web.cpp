@@ -1,11 +1,12 @@
 // The folder of the web page: the files the player gave it (picked with Open, dropped on the
 // page, or the files of a folder chosen) and a chosen folder's subfolders, and the free space the
 // browser says the page may use.
+#include "platform/web/folder_web.h"
+
 #include <emscripten.h>
 
 #include "common/failure.h"
 #include "page_text_web.h"
-#include "platform/system_calls.h"
 
 // clang-format off
 EM_JS(char*, pageFolderName, (), { return questmoorPage.cText(questmoorPage.folderName()); });
@@ -18,28 +19,28 @@ EM_JS(char*, pageSubfolderName, (int index), {
 EM_ASYNC_JS(double, pageFreeBytes, (), { return await questmoorPage.freeBytes(); });
 // clang-format on
 
-namespace questmoor::native {
+namespace questmoor {
 
-std::string currentFolder() {
+std::string PageFolder::path() {
   return takePageText(pageFolderName());
 }
 
-std::vector<DirectoryEntry> currentFolderEntries() {
+std::vector<DirectoryEntry> PageFolder::entries() {
   // "." stands for the page's own set of files, as it stands for the folder in a terminal: the
   // listing is never empty, and a file given while the prompt waits can still be named.
-  std::vector<DirectoryEntry> entries{{".", true}};
+  std::vector<DirectoryEntry> listed{{".", true}};
   const int count = pageFileCount();
   for (int index = 0; index < count; ++index)
-    entries.push_back({takePageText(pageFileName(index)), false});
+    listed.push_back({takePageText(pageFileName(index)), false});
   // A chosen folder's subfolders, whose files are named by their paths ("sub/x.sav").
   const int folders = pageSubfolderCount();
   for (int index = 0; index < folders; ++index)
-    entries.push_back({takePageText(pageSubfolderName(index)), true});
-  return entries;
+    listed.push_back({takePageText(pageSubfolderName(index)), true});
+  return listed;
 }
 
-double currentFolderFreeBytes() {
+double PageFolder::freeBytes() {
   return pageFreeBytes();
 }
 
-}  // namespace questmoor::native
+}  // namespace questmoor

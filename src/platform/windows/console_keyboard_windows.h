@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
-#include "console/console_key_event.h"
 #include "console/key.h"
+#include "platform/windows/console_key_event_windows.h"
 #include "platform/windows/console_signals_windows.h"
 
 namespace questmoor {

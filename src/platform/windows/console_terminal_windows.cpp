@@ -17,7 +17,6 @@
 #include "common/program_name.h"
 #include "console/cell_diff.h"
 #include "platform/full_screen_rules.h"
-#include "platform/system_calls.h"
 #include "platform/windows/console_keyboard_windows.h"
 
 namespace questmoor {
@@ -166,7 +165,8 @@ struct WindowsConsoleTerminal::State {
   }
 };
 
-WindowsConsoleTerminal::WindowsConsoleTerminal() : state_(std::make_unique<State>()) {
+WindowsConsoleTerminal::WindowsConsoleTerminal(Host& host)
+    : host_(host), state_(std::make_unique<State>()) {
   State& s = *state_;
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (GetConsoleScreenBufferInfo(s.shell, &info)) s.savedAttributes = info.wAttributes;
@@ -224,7 +224,7 @@ void WindowsConsoleTerminal::finish(const ScreenModel& screen) {
   // The editor's screen goes away with its buffer: the last screen is printed to the console's own.
   state_->restore();
   state_->printLastScreen(screen);
-  native::writeStandardError(state_->log.text());
+  host_.writeStandardError(state_->log.text());
 }
 
 }  // namespace questmoor

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "console/terminal.h"
+#include "system/host.h"
 
 namespace questmoor {
 
 class WindowsConsoleTerminal : public Terminal {
  public:
-  WindowsConsoleTerminal();  // throws UnusableTerminal
+  // The log goes to the host's standard error at the end. Throws UnusableTerminal.
+  explicit WindowsConsoleTerminal(Host& host);
   ~WindowsConsoleTerminal() override;
   WindowsConsoleTerminal(const WindowsConsoleTerminal&) = delete;
   WindowsConsoleTerminal& operator=(const WindowsConsoleTerminal&) = delete;
@@ -27,6 +29,7 @@ class WindowsConsoleTerminal : public Terminal {
   struct State;
 
  private:
+  Host& host_;
   std::unique_ptr<State> state_;
 };
 

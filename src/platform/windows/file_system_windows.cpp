@@ -1,6 +1,8 @@
 // The save-state file on Windows: names as UTF-16 (long ones with the \\?\ prefix), the opening
 // rules, positioned ReadFile and WriteFile, FlushFileBuffers, and the volume and file index as
 // the file's identity.
+#include "platform/windows/file_system_windows.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -9,8 +11,7 @@
 
 #include "common/failure.h"
 #include "common/utf16.h"
-#include "common/windows_errors.h"
-#include "platform/system_calls.h"
+#include "platform/windows/error_messages_windows.h"
 
 namespace questmoor {
 namespace {
@@ -21,7 +22,7 @@ constexpr std::size_t longestName = 4096;
 constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The name as Windows takes it: UTF-16, made absolute, with the \\?\ prefix when it is longer
-// than the old limit of 260 characters (which the prefix lifts).
+// than MAX_PATH, 260 characters, the limit of a name without the prefix.
 std::wstring systemName(std::string_view name) {
   const std::u16string units = utf16FromUtf8(name);
   const std::wstring given(units.begin(), units.end());
@@ -148,61 +149,48 @@ class WindowsFile final : public SystemFile {
   std::string path_;  // the name it was opened by
 };
 
-class WindowsFileSystem final : public FileSystem {
- public:
-  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
-    if (name.empty()) throw Failure(message::badFileNameOrNumber);
-    if (name.find('\0') != std::string_view::npos || name.size() > longestName)
-      throw Failure(message::badFileName);
-    const std::wstring path = systemName(name);
-    // NUL, CON, AUX, COM1 and the like, in any folder, are made \\.\NAME by the full name: a
-    // device, which may not even be there to open.
-    if (path.rfind(L"\\\\.\\", 0) == 0) throw Failure(message::deviceUnavailable);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      throw Failure(message::pathFileAccessError);
-    }
-    HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
-                             creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) {
-      const DWORD firstError = GetLastError();
-      if (!refusesAccess(firstError)) failWithWindowsError(firstError);
-      handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
-      if (handle == INVALID_HANDLE_VALUE) handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
-      if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
-    }
-    auto file = std::make_unique<WindowsFile>(handle, std::string(name));
-    // A console, a printer port or a pipe: no save state.
-    if (GetFileType(handle) != FILE_TYPE_DISK) throw Failure(message::deviceUnavailable);
-    return file;
-  }
-
-  bool missing(std::string_view name) override {
-    if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
-      return false;
-    std::wstring path;
-    try {
-      path = systemName(name);
-    } catch (const Failure&) {
-      return false;  // not a name at all: opening it says so
-    }
-    if (path.rfind(L"\\\\.\\", 0) == 0) return false;  // a device: opening it says so
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-  }
-};
-
 }  // namespace
 
-namespace native {
-
-FileSystem& fileSystem() {
-  // Stateless: every call opens through the system.
-  static WindowsFileSystem files;
-  return files;
+std::unique_ptr<SystemFile> WindowsFileSystem::open(std::string_view name, Creation creation) {
+  if (name.empty()) throw Failure(message::badFileNameOrNumber);
+  if (name.find('\0') != std::string_view::npos || name.size() > longestName)
+    throw Failure(message::badFileName);
+  const std::wstring path = systemName(name);
+  // NUL, CON, AUX, COM1 and the like, in any folder, are made \\.\NAME by the full name: a
+  // device, which may not even be there to open.
+  if (path.rfind(L"\\\\.\\", 0) == 0) throw Failure(message::deviceUnavailable);
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw Failure(message::pathFileAccessError);
+  }
+  HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
+                           creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD firstError = GetLastError();
+    if (!refusesAccess(firstError)) failWithWindowsError(firstError);
+    handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
+  }
+  auto file = std::make_unique<WindowsFile>(handle, std::string(name));
+  // A console, a printer port or a pipe: no save state.
+  if (GetFileType(handle) != FILE_TYPE_DISK) throw Failure(message::deviceUnavailable);
+  return file;
 }
 
-}  // namespace native
+bool WindowsFileSystem::missing(std::string_view name) {
+  if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
+    return false;
+  std::wstring path;
+  try {
+    path = systemName(name);
+  } catch (const Failure&) {
+    return false;  // not a name at all: opening it says so
+  }
+  if (path.rfind(L"\\\\.\\", 0) == 0) return false;  // a device: opening it says so
+  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 }  // namespace questmoor

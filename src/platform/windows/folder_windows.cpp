@@ -1,13 +1,14 @@
 // The folder on Windows: GetCurrentDirectoryW, FindFirstFileW and GetDiskFreeSpaceExW, names
 // turned from UTF-16 into UTF-8.
+#include "platform/windows/folder_windows.h"
+
 #include <windows.h>
 
 #include "common/failure.h"
 #include "common/utf16.h"
-#include "common/windows_errors.h"
-#include "platform/system_calls.h"
+#include "platform/windows/error_messages_windows.h"
 
-namespace questmoor::native {
+namespace questmoor {
 namespace {
 
 std::string narrow(const wchar_t* text) {
@@ -16,43 +17,43 @@ std::string narrow(const wchar_t* text) {
 
 }  // namespace
 
-std::string currentFolder() {
-  std::wstring path(MAX_PATH, L'\0');
+std::string WindowsFolder::path() {
+  std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(path.size()), path.data());
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(name.size()), name.data());
     if (length == 0) failWithWindowsError(GetLastError());
-    if (length < path.size()) {
-      path.resize(length);
-      return narrow(path.c_str());
+    if (length < name.size()) {
+      name.resize(length);
+      return narrow(name.c_str());
     }
-    path.resize(length + 1);
+    name.resize(length + 1);
   }
 }
 
-std::vector<DirectoryEntry> currentFolderEntries() {
+std::vector<DirectoryEntry> WindowsFolder::entries() {
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileW(L".\\*", &found);
-  std::vector<DirectoryEntry> entries;
+  std::vector<DirectoryEntry> listed;
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) failWithWindowsError(error);
   } else {
     do {
-      entries.push_back(
+      listed.push_back(
           {narrow(found.cFileName), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (FindNextFileW(search, &found));
     const DWORD error = GetLastError();
     FindClose(search);
     if (error != ERROR_NO_MORE_FILES) failWithWindowsError(error);
   }
-  return entries;
+  return listed;
 }
 
-double currentFolderFreeBytes() {
+double WindowsFolder::freeBytes() {
   ULARGE_INTEGER available{};
   if (!GetDiskFreeSpaceExW(L".", &available, nullptr, nullptr))
     failWithWindowsError(GetLastError());
   return static_cast<double>(available.QuadPart);
 }
 
-}  // namespace questmoor::native
+}  // namespace questmoor

@@ -1,5 +1,7 @@
 // The Windows host: the command line as UTF-16, the console or the stream backend, standard
 // streams written as bytes (or as UTF-16 to a console), and an ending signal as its status.
+#include "platform/windows/host_windows.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -8,7 +10,6 @@
 
 #include "common/utf16.h"
 #include "platform/stream_terminal.h"
-#include "platform/system_calls.h"
 #include "platform/windows/console_keyboard_windows.h"
 #include "platform/windows/console_signals_windows.h"
 #include "platform/windows/console_terminal_windows.h"
@@ -110,42 +111,38 @@ class ConsoleKeys : public KeySource {
 
 }  // namespace
 
-namespace native {
-
-void prepareProcess() {
+void WindowsHost::prepareProcess() {
   // Windows hands out no standard handle number to a file the program opens, and has no file-size
   // signal: nothing to make safe.
 }
 
-std::vector<std::string> commandLineArguments(int, char**) {
+std::vector<std::string> WindowsHost::arguments(int, char**) {
   int count = 0;
   LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> arguments;
+  std::vector<std::string> utf8;
   for (int i = 0; i < count; ++i) {
-    arguments.push_back(utf8FromUtf16(reinterpret_cast<const char16_t*>(words[i])));
+    utf8.push_back(utf8FromUtf16(reinterpret_cast<const char16_t*>(words[i])));
   }
   LocalFree(words);
-  return arguments;
+  return utf8;
 }
 
-std::unique_ptr<Terminal> openTerminal() {
+std::unique_ptr<Terminal> WindowsHost::openTerminal() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (!isConsole(input)) return std::make_unique<StreamTerminal>();
-  if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) return std::make_unique<WindowsConsoleTerminal>();
-  return std::make_unique<StreamTerminal>(std::make_unique<ConsoleKeys>(input));
+  if (!isConsole(input))
+    return std::make_unique<StreamTerminal>(*this, std::make_unique<WindowsStreamInput>(input));
+  if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+    return std::make_unique<WindowsConsoleTerminal>(*this);
+  return std::make_unique<StreamTerminal>(*this, std::make_unique<ConsoleKeys>(input));
 }
 
-std::unique_ptr<InputChannel> standardInputChannel() {
-  return std::make_unique<WindowsStreamInput>(GetStdHandle(STD_INPUT_HANDLE));
-}
-
-bool writeStandardOutput(std::string_view text) {
+bool WindowsHost::writeStandardOutput(std::string_view text) {
   return writeAll(STD_OUTPUT_HANDLE, text);
 }
-void writeStandardError(std::string_view text) {
+void WindowsHost::writeStandardError(std::string_view text) {
   writeAll(STD_ERROR_HANDLE, text);
 }
-bool writeStandardOutputLines(std::string_view text) {
+bool WindowsHost::writeStandardOutputLines(std::string_view text) {
   const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE || isConsole(handle))
     return writeAll(STD_OUTPUT_HANDLE, text);
@@ -157,13 +154,12 @@ bool writeStandardOutputLines(std::string_view text) {
   return writeAll(STD_OUTPUT_HANDLE, crlf);
 }
 
-bool isSystemHelpOption(std::string_view argument) {
+bool WindowsHost::isSystemHelpOption(std::string_view argument) {
   return argument == "/?";
 }
 
-int endBySignal(int signalNumber) {
+int WindowsHost::endBySignal(int signalNumber) {
   return 128 + signalNumber;
 }
 
-}  // namespace native
 }  // namespace questmoor

@@ -1,5 +1,5 @@
 // The one table of Windows error codes (by number, as winerror.h has them) and their messages.
-#include "common/windows_errors.h"
+#include "platform/windows/error_messages_windows.h"
 
 #include <array>
 

@@ -1,4 +1,5 @@
-// The program's messages for Windows error codes (GetLastError), as its messages for errno.
+// The program's messages for Windows error codes (GetLastError), as its messages for errno. No
+// Windows header: the numbers are winerror.h's, so the table is built and tested on every system.
 #pragma once
 
 #include <cstdint>

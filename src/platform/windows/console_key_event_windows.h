@@ -1,5 +1,6 @@
 // A key event of the Windows console (virtual key code, UTF-16 unit, control keys) as the same
-// typed Key that the keyboard gives on POSIX. No Windows header: the numbers are the console's.
+// typed Key that the keyboard gives on POSIX. No Windows header: the numbers are the console's,
+// so the translation is built and tested on every system.
 #pragma once
 
 #include <cstdint>

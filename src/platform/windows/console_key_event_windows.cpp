@@ -1,5 +1,5 @@
 // The virtual key codes the editor tells apart, and characters from UTF-16 units.
-#include "console/console_key_event.h"
+#include "platform/windows/console_key_event_windows.h"
 
 #include <array>
 

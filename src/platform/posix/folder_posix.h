@@ -1,0 +1,15 @@
+// The folder the program runs in on POSIX, as the program's Folder (see system/folder.h).
+#pragma once
+
+#include "system/folder.h"
+
+namespace questmoor {
+
+class PosixFolder final : public Folder {
+ public:
+  std::string path() override;
+  std::vector<DirectoryEntry> entries() override;
+  double freeBytes() override;
+};
+
+}  // namespace questmoor

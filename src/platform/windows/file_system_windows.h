@@ -1,0 +1,15 @@
+// The system's files on Windows as the FileSystem a save-state file is opened through: stateless,
+// every call opens through the system.
+#pragma once
+
+#include "save_state/file_system.h"
+
+namespace questmoor {
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override;
+  bool missing(std::string_view name) override;
+};
+
+}  // namespace questmoor
