@@ -26,7 +26,8 @@ cd "$work"
 # /tmp stands for $work/tmp, and the package's /usr for where it is unpacked.
 own_tmp=${QUESTMOOR_OWN_TMP:-}
 if [[ $download != windows && -z $own_tmp ]]; then
-  echo "     /tmp in the README's lines stands for $work/tmp; the package's /usr for $work/package/usr"
+  echo "     /tmp in the README's lines stands for $work/tmp"
+  [[ $download == deb* ]] && echo "     the package is not put in place under /usr: it runs from $work/package/usr"
   mkdir -p "$work/tmp"
 fi
 # runnable LINE: the line as it runs here.
