@@ -30,6 +30,7 @@ if [[ $download != windows && -z $own_tmp ]]; then
   [[ $download == deb* ]] && echo "     the package is not put in place under /usr: it runs from $work/package/usr"
   mkdir -p "$work/tmp"
 fi
+[[ -z $own_tmp ]] || check "the lines' /tmp is the namespace's own, not the machine's" tmp_is_own
 # runnable LINE: the line as it runs here.
 runnable() {
   local line=$1

@@ -40,10 +40,12 @@ bash "$source_dir/examples/make_demo.sh" demo.sav
 
 # same_as_earlier: SHA256SUMS of both runs side by side, and the files that differ named.
 same_as_earlier() {
+  [[ -f $earlier/SHA256SUMS && -f $dist/SHA256SUMS ]] || { echo "     no SHA256SUMS to compare"; return 1; }
   echo "     SHA256SUMS of the earlier run | of this run:"
   paste -d'|' "$earlier/SHA256SUMS" "$dist/SHA256SUMS" | sed 's/^/       /; s/|/\n       | /'
   local differing
-  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^> [0-9a-f]* *//p' | tr '\n' ' ')
+  # A file summed by one run only differs too.
+  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^[<>] [0-9a-f]* *//p' | sort -u | tr '\n' ' ')
   [[ -z $differing ]] && return 0
   echo "     not the same bytes: $differing"
   return 1

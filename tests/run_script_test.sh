@@ -53,6 +53,9 @@ readme_lines=$(awk '/^## From source/ { section = 1; next } section && /^```sh/ 
 [[ -n $readme_lines ]] || fail "README.md has an sh block of commands under \"## From source\""
 own_tmp=${QUESTMOOR_OWN_TMP:-}
 [[ -n $own_tmp ]] || echo "     /tmp in the README's lines stands for $work/tmp"
+if [[ -n $own_tmp ]]; then
+  if tmp_is_own; then echo "ok   the lines' /tmp is the namespace's own"; else fail "the lines' /tmp is the machine's"; fi
+fi
 mkdir -p "$work/tmp"
 
 # run_line LINE: the line in a pane at the root of the tree, the menu, then Exit; the pane shows

@@ -16,15 +16,15 @@ script_dir=$(cd "$(dirname "$0")" && pwd)
 # FUSE file system, say) is not in it. Bound back in, each at its own path, is only what lies
 # under the machine's /tmp and the script needs: the source tree, the current folder and each
 # argument that is a path (a clone under /tmp, a download unpacked there). QUESTMOOR_OWN_TMP says
-# so inside. Where no such namespace can be made it says why (the error) and returns, and the
-# script goes on without one.
+# so inside (and tmp_is_own checks it). Where no such namespace can be made it says why (the
+# error) and returns, and the script goes on without one.
 with_own_tmp() {
   [[ -n ${QUESTMOOR_OWN_TMP:-} ]] && return 0
   local tree kept path error
   tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   kept=$(for path in "$tree" "$PWD" "$@" ${TMPDIR:+"$TMPDIR"}; do
     path=$(realpath -e -- "$path" 2>/dev/null) || continue
-    [[ $path == /tmp/* ]] && printf '%s\n' "$path"
+    if [[ $path == /tmp/* ]]; then printf '%s\n' "$path"; fi
   done | LC_ALL=C sort -u | awk '{ for (i = 1; i <= n; i++) if (index($0, kept[i] "/") == 1) next; kept[++n] = $0; print }')
   # Built on /dev/shm, then moved onto /tmp: a path under the machine's /tmp can be bound in
   # only while /tmp is still the machine's. (--no-mtab: in a user namespace mount cannot note the
@@ -47,9 +47,13 @@ with_own_tmp() {
     unset QUESTMOOR_TMP_KEPT
     return 0
   fi
-  export QUESTMOOR_OWN_TMP=1
+  export QUESTMOOR_OWN_TMP=1 QUESTMOOR_MACHINE_TMP
+  QUESTMOOR_MACHINE_TMP=$(stat -c %d:%i /tmp)
   exec "${unshare[@]}" bash -c "$mounts"' && exec bash "$0" "$@"' "$@"
 }
+
+# tmp_is_own: /tmp here is not the machine's /tmp that with_own_tmp started from.
+tmp_is_own() { [[ -n ${QUESTMOOR_MACHINE_TMP:-} && $(stat -c %d:%i /tmp) != "$QUESTMOOR_MACHINE_TMP" ]]; }
 
 # helpers_init BINARY: the binary to drive, and a scratch folder removed at exit (with the tmux
 # servers started in it, and a scratch disk mounted in it, whatever way the script ends).
