@@ -25,7 +25,8 @@ with_own_tmp() {
   kept=$(for path in "$tree" "$PWD" "$@" ${TMPDIR:+"$TMPDIR"}; do
     path=$(realpath -e -- "$path" 2>/dev/null) || continue
     if [[ $path == /tmp/* ]]; then printf '%s\n' "$path"; fi
-  done | LC_ALL=C sort -u | awk '{ for (i = 1; i <= n; i++) if (index($0, kept[i] "/") == 1) next; kept[++n] = $0; print }')
+  done | LC_ALL=C sort -u |
+    awk '{ for (i = 1; i <= n; i++) if (index($0, kept[i] "/") == 1) next; kept[++n] = $0; print }')
   # Built on /dev/shm, then moved onto /tmp: a path under the machine's /tmp can be bound in
   # only while /tmp is still the machine's. (--no-mtab: in a user namespace mount cannot note the
   # move in its table, and would fail a move that was made.)
