@@ -112,11 +112,14 @@ arm64_packages=(
 # sound to, recorded by parec), and WebKitGTK's MiniBrowser through webkit2gtk-driver under Xvfb
 # (xdotool types the browsers' own zoom keys into their windows); npm for the packages of
 # tests/web/package.json (need_web_node_modules).
-web_packages=(
+web_build_packages=(
   emscripten:emcc
   nodejs:node
-  npm:npm
   node-acorn:/usr/share/nodejs/acorn
+)
+web_packages=(
+  "${web_build_packages[@]}"
+  npm:npm
   chromium:chromium
   chromium-driver:chromedriver
   python3-selenium:/usr/lib/python3/dist-packages/selenium
@@ -126,6 +129,19 @@ web_packages=(
   webkit2gtk-driver:WebKitWebDriver
   xvfb:Xvfb
   xdotool:xdotool
+)
+# What every one of the release's six downloads is made with (scripts/release): the Linux programs
+# and packages, the Windows .exe, the arm64 ones and the web page; with wine and qemu-user, which
+# run the .exe and the arm64 programs in the release's check.
+release_packages=(
+  "${build_packages[@]}"
+  "${windows_packages[@]}"
+  "${arm64_packages[@]}"
+  "${web_build_packages[@]}"
+  dpkg-dev:dpkg-shlibdeps
+  binutils:strip
+  git:git
+  python3:python3
 )
 
 # need_web_node_modules ROOT: the npm packages of the web tests (puppeteer-core, which drives

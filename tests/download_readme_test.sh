@@ -7,10 +7,12 @@
 #   tests/download_readme_test.sh linux-x86_64|linux-arm64 UNPACKED_FOLDER [EMULATOR]
 #   tests/download_readme_test.sh windows UNPACKED_FOLDER     (under wine, through cmd /c)
 #   tests/download_readme_test.sh deb|deb-static FOLDER_WITH_THE_PACKAGES [EMULATOR]
-# The Linux and package commands run in a mount namespace with a /tmp of their own (they name
-# /tmp/try.sav; with_own_tmp); the package's install line is checked with apt's --simulate, and the package is
-# then put in place with dpkg -x under an overlay of /usr, seen only inside the namespace. An
-# arm64 program runs through EMULATOR (qemu-aarch64-static) where the kernel does not run it.
+# The Linux and package commands run in a mount namespace with a fresh /tmp of its own (they name
+# /tmp/try.sav; with_own_tmp); the package's install line is checked with apt's --simulate, and the
+# package is then put in place with dpkg -x under an overlay of /usr, seen only inside the
+# namespace. Where no namespace can be made, the test says why and runs the lines with their /tmp
+# in a scratch folder of its own, and the package's program from where it is unpacked. An arm64
+# program runs through EMULATOR (qemu-aarch64-static) where the kernel does not run it.
 source "$(dirname "$0")/terminal/terminal_helpers.sh"
 
 # --- The checksum line -----------------------------------------------------------------------------
@@ -71,16 +73,28 @@ download=${1:?usage: $0 DOWNLOAD FOLDER [EMULATOR]}
 folder=$(realpath "${2:?usage: $0 DOWNLOAD FOLDER [EMULATOR]}")
 emulator=${3:-}
 
-if [[ $download != windows ]]; then
-  with_own_tmp "$0" "$@"
-  if [[ -z ${QUESTMOOR_OWN_TMP:-} ]]; then
-    echo "     no mount namespace here: the README's lines would write the machine's /tmp" >&2
-    exit 77
-  fi
-fi
+[[ $download == windows ]] || with_own_tmp "$0" "$@"
 
 helpers_init /bin/true
 cd "$work"
+# own_tmp: the lines run as written (a /tmp and a /usr of the namespace's own); otherwise their
+# /tmp stands for $work/tmp, and the package's /usr for where it is unpacked.
+own_tmp=${QUESTMOOR_OWN_TMP:-}
+if [[ $download != windows && -z $own_tmp ]]; then
+  echo "     /tmp in the README's lines stands for $work/tmp"
+  [[ $download == deb* ]] && echo "     the package is not put in place under /usr: it runs from $work/package/usr"
+  mkdir -p "$work/tmp"
+fi
+[[ -z $own_tmp ]] || check "the lines' /tmp is the namespace's own, not the machine's" tmp_is_own
+# runnable LINE: the line as it runs here.
+runnable() {
+  local line=$1
+  if [[ $download != windows && -z $own_tmp ]]; then
+    line=${line//\/tmp\//$work/tmp/}
+    line=${line//\/usr\/share\/doc\//$work/package/usr/share/doc/}
+  fi
+  printf '%s\n' "$line"
+}
 readme=$folder/README.txt
 [[ $download == deb* ]] && readme=$work/README.package
 
@@ -124,10 +138,11 @@ drive_editor() {
 run_linux_line() {
   local line=$1 here
   here=$(fresh_folder)
-  local run=$line
+  local run
+  run=$(runnable "$line")
   # A kernel that cannot run an arm64 program runs it through the emulator.
   [[ -n $emulator ]] && run=${run//.\/questmoor-edit /$emulator ./questmoor-edit }
-  [[ $run != "$line" ]] && echo "     through the emulator: $run"
+  [[ $run != "$line" ]] && echo "     run here as: $run"
   printf 'cd %q\n%s\n' "$here" "$run" >"$work/line.sh"
   if [[ $line == man\ * ]]; then
     check "$line: shows the manual page, its exit statuses too" \
@@ -141,7 +156,7 @@ run_linux_line() {
 check_demo_copies() {  # check_demo_copies LINE: a copy of the demo save the line made is unchanged
   local copied='cp [^ ]*demo\.sav (/tmp/[^ ]+)'
   if [[ $1 =~ $copied ]]; then
-    check "$1: ${BASH_REMATCH[1]} is still the demo save" cmp "$work/demo.sav" "${BASH_REMATCH[1]}"
+    check "$1: ${BASH_REMATCH[1]} is still the demo save" cmp "$work/demo.sav" "$(runnable "${BASH_REMATCH[1]}")"
   fi
 }
 
@@ -166,7 +181,7 @@ run_install_line() {
     return
   fi
   dpkg -x "$here/$deb" "$work/package"
-  mkdir -p "$work/upper" "$work/overlay-work"
+  [[ -n $own_tmp ]] || return 0  # the machine's /usr is not the test's to lay anything over
   check "the package's files in place under /usr (an overlay)" \
     mount -t overlay overlay -o "lowerdir=$work/package/usr:/usr" /usr
 }
@@ -174,9 +189,13 @@ run_install_line() {
 run_installed_line() {
   local line=$1 here
   here=$(fresh_folder)
-  local run=$line
-  [[ -n $emulator ]] && run=${run//questmoor-edit /$emulator /usr/bin/questmoor-edit }
-  [[ $run != "$line" ]] && echo "     through the emulator: $run"
+  local run
+  run=$(runnable "$line")
+  local program=/usr/bin/questmoor-edit
+  [[ -n $own_tmp ]] || program=$work/package/usr/bin/questmoor-edit
+  [[ -n $emulator ]] && run=${run//questmoor-edit /$emulator $program }
+  [[ -n $own_tmp ]] || run="export PATH=$work/package/usr/bin:\$PATH MANPATH=$work/package/usr/share/man; $run"
+  [[ $run != "$line" ]] && echo "     run here as: $run"
   printf 'cd %q\n%s\n' "$here" "$run" >"$work/line.sh"
   if [[ $line == man\ * ]]; then
     check "$line: shows the manual page, its exit statuses too" \

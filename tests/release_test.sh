@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The release downloads in DIST: their checksums; the same bytes as an EARLIER run on the same
-# commit; every date inside them the commit's; each unpacked into a scratch folder holds the files
-# named, its README is the one for that download, its demo save is the one examples/make_demo.sh
-# makes, and its program runs --version with the project's version (the .exe under wine, the
-# arm64 binary under qemu-user).
+# The release downloads in DIST: all six there (a missing one fails by name) and SHA256SUMS over
+# them; the same bytes as an EARLIER run on the same commit; every date inside them the commit's;
+# each unpacked into a scratch folder holds the files named, its README is the one for that
+# download, its demo save is the one examples/make_demo.sh makes, and its program runs --version
+# with the project's version (the .exe under wine, the arm64 binary under qemu-user).
 #   tests/release_test.sh DIST [EARLIER_DIST]
 source "$(dirname "$0")/terminal/terminal_helpers.sh"
 dist=$(realpath "${1:?usage: $0 DIST [EARLIER_DIST]}")
@@ -17,15 +17,35 @@ cd "$work"
 export WINEDEBUG=-all TZ=UTC
 
 echo "     version $version, commit time $stamp; $(cd "$dist" && ls | tr '\n' ' ')"
+# The six downloads of a release. One that is missing fails here, by name, and the checks of its
+# contents are not run.
+linux_x86_64=questmoor-edit-$version-linux-x86_64
+linux_arm64=questmoor-edit-$version-linux-arm64
+windows=questmoor-edit-$version-windows-x86_64
+web=questmoor-edit-$version-web
+deb_amd64=questmoor-edit_${version}_amd64.deb
+deb_arm64=questmoor-edit_${version}_arm64.deb
+downloads=("$linux_x86_64.tar.gz" "$linux_arm64.tar.gz" "$windows.zip" "$web.zip" "$deb_amd64" "$deb_arm64")
+for name in "${downloads[@]}" SHA256SUMS; do
+  check "the release holds $name" test -f "$dist/$name"
+done
+# sums_names: the files SHA256SUMS has a sum for, one line.
+sums_names() { sed 's/^[0-9a-f]* [ *]//' "$dist/SHA256SUMS" | LC_ALL=C sort | tr '\n' ' '; }
+check "SHA256SUMS has a sum for each of the six downloads and for nothing else" \
+  test "$(sums_names 2>/dev/null)" = "$(printf '%s\n' "${downloads[@]}" | LC_ALL=C sort | tr '\n' ' ')"
 check "sha256sum -c SHA256SUMS" bash -c 'cd "$0" && sha256sum -c --quiet SHA256SUMS' "$dist"
+# made NAME: the download is in DIST (its absence failed above).
+made() { [[ -f $dist/$1 ]]; }
 bash "$source_dir/examples/make_demo.sh" demo.sav
 
 # same_as_earlier: SHA256SUMS of both runs side by side, and the files that differ named.
 same_as_earlier() {
+  [[ -f $earlier/SHA256SUMS && -f $dist/SHA256SUMS ]] || { echo "     no SHA256SUMS to compare"; return 1; }
   echo "     SHA256SUMS of the earlier run | of this run:"
   paste -d'|' "$earlier/SHA256SUMS" "$dist/SHA256SUMS" | sed 's/^/       /; s/|/\n       | /'
   local differing
-  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^> [0-9a-f]* *//p' | tr '\n' ' ')
+  # A file summed by one run only differs too.
+  differing=$(diff <(sort -k2 "$earlier/SHA256SUMS") <(sort -k2 "$dist/SHA256SUMS") | sed -n 's/^[<>] [0-9a-f]* *//p' | sort -u | tr '\n' ' ')
   [[ -z $differing ]] && return 0
   echo "     not the same bytes: $differing"
   return 1
@@ -63,15 +83,10 @@ check_linux() {
   check "$arch: every command its README shows runs as written" \
     bash "$source_dir/tests/download_readme_test.sh" "linux-$arch" "$folder" "${run[@]}"
 }
-check_linux x86_64 x86-64 x86-64
-if [[ -f $dist/questmoor-edit-$version-linux-arm64.tar.gz ]]; then
-  check_linux arm64 "ARM aarch64" arm64 qemu-aarch64-static
-else
-  echo "     no arm64 archive in $dist"
-fi
+if made "$linux_x86_64.tar.gz"; then check_linux x86_64 x86-64 x86-64; fi
+if made "$linux_arm64.tar.gz"; then check_linux arm64 "ARM aarch64" arm64 qemu-aarch64-static; fi
 
-windows=questmoor-edit-$version-windows-x86_64
-if [[ -f $dist/$windows.zip ]]; then
+if made "$windows.zip"; then
   mkdir windows && (cd windows && cmake -E tar xf "$dist/$windows.zip")
   folder=windows/$windows
   echo "     $windows.zip: $(files_of "$folder")"
@@ -94,12 +109,9 @@ if [[ -f $dist/$windows.zip ]]; then
     bash "$source_dir/tests/download_readme_test.sh" windows "$folder"
   check "its .exe answers --version under wine" \
     bash -c 'test "$(wine "$0/questmoor-edit.exe" --version | tr -d "\r")" = "questmoor-edit $1"' "$folder" "$version"
-else
-  echo "     no Windows archive in $dist"
 fi
 
-web=questmoor-edit-$version-web
-if [[ -f $dist/$web.zip ]]; then
+if made "$web.zip"; then
   mkdir web && (cd web && cmake -E tar xf "$dist/$web.zip")
   folder=web/$web
   echo "     $web.zip: $(files_of "$folder")"
@@ -110,8 +122,6 @@ if [[ -f $dist/$web.zip ]]; then
     bash -c 'head -1 "$0" | grep -qF "the web page" && grep -qF "questmoor-edit.html" "$0" &&
              ! grep -qE "scripts/|examples/|\./questmoor-edit|apt install" "$0"' "$folder/README.txt"
   check "its demo.sav is the one examples/make_demo.sh makes" cmp demo.sav "$folder/demo.sav"
-else
-  echo "     no web archive in $dist"
 fi
 
 # A Debian package: its version, every date in it the commit's, the player's README and the demo
@@ -145,12 +155,12 @@ check_deb() {
   check "$arch: every command its README shows runs as written (the install simulated)" \
     bash "$source_dir/tests/download_readme_test.sh" "$readme_download" "$dist" "${run[@]}"
 }
-check_deb amd64
-if [[ -f $dist/questmoor-edit_${version}_arm64.deb ]]; then
+if made "$deb_amd64"; then check_deb amd64; fi
+if made "$deb_arm64"; then
   check_deb arm64 qemu-aarch64-static
   check "arm64: the package's program is the static one, depending on nothing" \
     bash -c 'file root-arm64/usr/bin/questmoor-edit | grep -F "ARM aarch64" | grep -qF "statically linked" &&
-             test -z "$(dpkg-deb -f "$0" Depends)"' "$dist/questmoor-edit_${version}_arm64.deb"
+             test -z "$(dpkg-deb -f "$0" Depends)"' "$dist/$deb_arm64"
   check "arm64: its README names what the static program contains" grep -qF "GNU C library" root-arm64/usr/share/doc/questmoor-edit/README
 fi
 # The checksum line of each download's README (unpacked above), run on that download alone, as a

@@ -6,8 +6,10 @@
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-# The README's example writes /tmp/try.sav: the script runs with a /tmp of its own where it can,
-# so that it runs the line as written without touching the machine's /tmp.
+# The README's example writes /tmp/try.sav: the script runs with a fresh /tmp of its own where it
+# can (with_own_tmp: the source tree bound back in where it lies under /tmp), so that it runs the
+# line as written without touching the machine's /tmp; elsewhere it says why and runs the line
+# with its /tmp in a scratch folder.
 source "$source_dir/tests/terminal/terminal_helpers.sh"
 with_own_tmp "$0" "$@"
 
@@ -50,7 +52,10 @@ readme_lines=$(awk '/^## From source/ { section = 1; next } section && /^```sh/ 
                     block && /^```/ { exit } block { sub(/ +#.*$/, ""); print }' "$source_dir/README.md")
 [[ -n $readme_lines ]] || fail "README.md has an sh block of commands under \"## From source\""
 own_tmp=${QUESTMOOR_OWN_TMP:-}
-[[ -n $own_tmp ]] || echo "     no mount namespace here: /tmp in the README's lines stands for $work/tmp"
+[[ -n $own_tmp ]] || echo "     /tmp in the README's lines stands for $work/tmp"
+if [[ -n $own_tmp ]]; then
+  if tmp_is_own; then echo "ok   the lines' /tmp is the namespace's own"; else fail "the lines' /tmp is the machine's"; fi
+fi
 mkdir -p "$work/tmp"
 
 # run_line LINE: the line in a pane at the root of the tree, the menu, then Exit; the pane shows

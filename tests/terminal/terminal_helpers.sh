@@ -10,18 +10,51 @@ set -euo pipefail
 # The folder of the test scripts, found before a case moves to its scratch folder.
 script_dir=$(cd "$(dirname "$0")" && pwd)
 
-# with_own_tmp SCRIPT ARGUMENTS...: the script again, in a mount namespace whose /tmp is the
-# machine's with every write kept apart (an overlay on a tmpfs of its own), so that a command that
-# names /tmp/try.sav runs as written and leaves the machine's /tmp as it was; QUESTMOOR_OWN_TMP
-# says so inside. Where no such namespace can be made it returns, and the script goes on as it is.
+# with_own_tmp SCRIPT ARGUMENTS...: the script again, in a private mount namespace whose /tmp is a
+# fresh tmpfs of its own, so that a command that names /tmp/try.sav runs as written, and the
+# machine's /tmp is neither written nor looked through: what else is mounted there (another test's
+# FUSE file system, say) is not in it. Bound back in, each at its own path, is only what lies
+# under the machine's /tmp and the script needs: the source tree, the current folder and each
+# argument that is a path (a clone under /tmp, a download unpacked there). QUESTMOOR_OWN_TMP says
+# so inside (and tmp_is_own checks it). Where no such namespace can be made it says why (the
+# error) and returns, and the script goes on without one.
 with_own_tmp() {
   [[ -n ${QUESTMOOR_OWN_TMP:-} ]] && return 0
-  local mounts='mount -t tmpfs tmpfs /dev/shm && mkdir /dev/shm/upper /dev/shm/work &&
-    mount -t overlay overlay -o lowerdir=/tmp,upperdir=/dev/shm/upper,workdir=/dev/shm/work /tmp'
-  unshare -rm bash -c "$mounts" 2>/dev/null || return 0
-  export QUESTMOOR_OWN_TMP=1
-  exec unshare -rm bash -c "$mounts"' && exec bash "$0" "$@"' "$@"
+  local tree kept path error
+  tree=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+  kept=$(for path in "$tree" "$PWD" "$@" ${TMPDIR:+"$TMPDIR"}; do
+    path=$(realpath -e -- "$path" 2>/dev/null) || continue
+    if [[ $path == /tmp/* ]]; then printf '%s\n' "$path"; fi
+  done | LC_ALL=C sort -u |
+    awk '{ for (i = 1; i <= n; i++) if (index($0, kept[i] "/") == 1) next; kept[++n] = $0; print }')
+  # Built on /dev/shm, then moved onto /tmp: a path under the machine's /tmp can be bound in
+  # only while /tmp is still the machine's. (--no-mtab: in a user namespace mount cannot note the
+  # move in its table, and would fail a move that was made.)
+  local mounts='set -e
+    mount -t tmpfs -o mode=1777 tmpfs /dev/shm
+    while IFS= read -r path; do
+      [[ -n $path ]] || continue
+      inside=/dev/shm${path#/tmp}
+      if [[ -d $path ]]; then mkdir -p "$inside"; else mkdir -p "${inside%/*}" && : >"$inside"; fi
+      mount --rbind "$path" "$inside"
+    done <<<"$QUESTMOOR_TMP_KEPT"
+    mount --no-mtab --move /dev/shm /tmp'
+  # Root needs no user namespace; another user is root only inside one of its own.
+  local unshare=(unshare --mount --propagation private)
+  [[ $(id -u) -eq 0 ]] || unshare+=(--map-root-user)
+  export QUESTMOOR_TMP_KEPT=$kept
+  if ! error=$("${unshare[@]}" bash -c "$mounts" 2>&1); then
+    echo "     no mount namespace here: $(tr '\n' ' ' <<<"$error")"
+    unset QUESTMOOR_TMP_KEPT
+    return 0
+  fi
+  export QUESTMOOR_OWN_TMP=1 QUESTMOOR_MACHINE_TMP
+  QUESTMOOR_MACHINE_TMP=$(stat -c %d:%i /tmp)
+  exec "${unshare[@]}" bash -c "$mounts"' && exec bash "$0" "$@"' "$@"
 }
+
+# tmp_is_own: /tmp here is not the machine's /tmp that with_own_tmp started from.
+tmp_is_own() { [[ -n ${QUESTMOOR_MACHINE_TMP:-} && $(stat -c %d:%i /tmp) != "$QUESTMOOR_MACHINE_TMP" ]]; }
 
 # helpers_init BINARY: the binary to drive, and a scratch folder removed at exit (with the tmux
 # servers started in it, and a scratch disk mounted in it, whatever way the script ends).
