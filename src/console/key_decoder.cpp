@@ -9,7 +9,9 @@
 namespace questmoor {
 
 KeyDecoder::KeyDecoder(std::chrono::milliseconds escapeDelay, std::chrono::milliseconds reportLimit)
-    : escapeDelay_(escapeDelay), reports_(std::max(reportLimit, escapeDelay)) {}
+    : escapeDelay_(escapeDelay),
+      reportLimit_(std::max(reportLimit, escapeDelay)),
+      reports_(reportLimit_) {}
 
 void KeyDecoder::feed(std::string_view bytes, Time now) {
   bytes_.feed(bytes, now);
@@ -27,6 +29,11 @@ std::optional<KeyDecoder::Time> KeyDecoder::deadline() const {
 std::optional<Key> KeyDecoder::next(Time now) {
   while (holding()) {
     if (reports_.underWay()) return reports_.take(bytes_, now);
+    if (paste_.underWay()) {
+      if (auto key = paste_.take(bytes_, now, reportLimit_)) return key;
+      if (paste_.underWay()) return std::nullopt;
+      continue;
+    }
     const std::string_view rest = bytes_.rest();
     const char first = rest[0];
     if (afterCarriageReturn_) {
@@ -57,16 +64,7 @@ std::optional<Key> KeyDecoder::next(Time now) {
       return key::ignored;
     }
     if (first == escapeByte) return escapeSequence(now);
-    if (first == '[' && reports_.followsLoneEscape(bytes_)) {
-      // A slow link sent a report's Esc apart from the rest, which came after the escape delay:
-      // the Esc has acted, but a mouse or other private report after it is no key. A [ that a
-      // person typed after Esc comes alone or with anything else.
-      if (rest.size() < 2 && !bytes_.waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
-      if (rest.size() >= 2 && (rest[1] == 'M' || isPrivateMarker(rest[1]))) {
-        return reports_.begin(rest[1] == 'M' ? ReportKind::mouseBytes : ReportKind::controlSequence,
-                              2, reports_.endsAt(bytes_.arrivalOf(0)), bytes_, now);
-      }
-    }
+    if (auto tail = tailOfCutSequence(now)) return *tail;
     const int length = utf8SequenceLength(rest);
     if (length == 0) {  // a character cut short
       if (!bytes_.waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
@@ -90,7 +88,7 @@ std::optional<Key> KeyDecoder::escapeSequence(Time now) {
     if (!bytes_.waitedAfterLastByte(escapeDelay_, now)) return std::nullopt;
     const Time at = bytes_.arrivalOf(0);
     bytes_.consume(1);
-    reports_.escapeReleasedAlone(at, bytes_);
+    reports_.headTaken(ReportRules::Cut::loneEscape, at, bytes_);
     return key::escape;
   }
   const char introducer = held[1];
@@ -126,6 +124,39 @@ std::optional<Key> KeyDecoder::escapeSequence(Time now) {
   return reading.key;
 }
 
+std::optional<std::optional<Key>> KeyDecoder::tailOfCutSequence(Time now) {
+  using Cut = ReportRules::Cut;
+  const std::string_view rest = bytes_.rest();
+  const char first = rest[0];
+  if (first == '[' && reports_.followsCut(Cut::loneEscape, bytes_)) {
+    // A slow link sent a sequence's Esc apart from the rest, which came after the escape delay:
+    // the Esc has acted, but the rest of a key's sequence or a report is no key ("4" of End's
+    // ESC [ 4 ~ is no Exit). A [ that a person typed after Esc comes alone.
+    if (rest.size() < 2 && !bytes_.waitedAfterLastByte(escapeDelay_, now)) {
+      return std::optional<Key>{};
+    }
+    if (rest.size() >= 2 && (isCsiParameter(rest[1]) || isCsiFinal(rest[1]))) {
+      const Time ends = reports_.endsAt(bytes_.arrivalOf(0));
+      if (rest[1] == 'M') return reports_.begin(ReportKind::mouseBytes, 2, ends, bytes_, now);
+      return reports_.begin(ReportKind::controlSequence, 1, ends, bytes_, now);
+    }
+  }
+  // ESC O and a capital (an arrow, F1 to F4 in application mode) cut after the Esc, its two
+  // bytes together; a person typing O and a letter sends them apart.
+  if (first == 'O' && rest.size() >= 2 && rest[1] >= 'A' && rest[1] <= 'Z' &&
+      bytes_.arrivalOf(1) == bytes_.arrivalOf(0) && reports_.followsCut(Cut::loneEscape, bytes_)) {
+    bytes_.consume(2);
+    return std::optional<Key>{key::ignored};
+  }
+  // A report's ESC [ waited for its rest in vain, and the rest came late: a private report
+  // (device attributes) is still no key.
+  if (isPrivateMarker(first) && reports_.followsCut(Cut::timedOutIntroducer, bytes_)) {
+    return reports_.begin(ReportKind::controlSequence, 0, reports_.endsAt(bytes_.arrivalOf(0)),
+                          bytes_, now);
+  }
+  return std::nullopt;
+}
+
 std::optional<Key> KeyDecoder::controlSequence(std::string_view rest, Time reportEnds, Time now) {
   // ESC [ came together: a key's sequence or a terminal's report, taken whole however it is cut
   // within the report limit.
@@ -133,8 +164,18 @@ std::optional<Key> KeyDecoder::controlSequence(std::string_view rest, Time repor
   switch (reading.is) {
     case SequenceReading::Is::incomplete:
       if (!bytes_.waitedUntil(reportEnds, now)) return std::nullopt;
+      if (reading.length == 2) {  // ESC [ alone: a report's rest may still come, late
+        bytes_.consume(2);
+        reports_.headTaken(ReportRules::Cut::timedOutIntroducer, reportEnds, bytes_);
+        return key::ignored;
+      }
       break;
     case SequenceReading::Is::key:
+      if (pasteMarked_ && rest.starts_with(pasteStartMarker)) {
+        bytes_.consume(pasteStartMarker.size());
+        paste_.begin();
+        return next(now);
+      }
       break;
     case SequenceReading::Is::report:
       return reports_.begin(ReportKind::controlSequence, reading.length, reportEnds, bytes_, now);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/bracketed_paste.h"
 #include "console/escape_delay.h"
 #include "console/key.h"
 #include "console/key_sequences.h"
@@ -30,6 +31,10 @@ class KeyDecoder {
   // One more sequence (starting with Esc) that stands for a key: what the terminal's own
   // description says its keys send, beyond the common forms every decoder knows.
   void addSequence(std::string bytes, KeyName key);
+  // The terminal was asked to mark pastes: the text between ESC [ 200 ~ and ESC [ 201 ~ comes as
+  // KeyName::pasted keys, its first line and that line's end. Unasked, the markers are keys
+  // that do nothing and the text is keys.
+  void markPastes() { pasteMarked_ = true; }
 
   // The next key complete at now. An Esc, a 0 or a character cut short is held back for the
   // escape delay after the last byte came; a terminal report whose start came together (Esc and
@@ -45,12 +50,18 @@ class KeyDecoder {
 
  private:
   std::optional<Key> escapeSequence(Time now);
+  // The rest of a sequence whose head a slow link sent apart (it acted, or was dropped): as
+  // far as it came, no key but one ignored; nothing when the bytes are no such rest.
+  std::optional<std::optional<Key>> tailOfCutSequence(Time now);
   std::optional<Key> controlSequence(std::string_view rest, Time reportEnds, Time now);
 
   TerminalSequences terminalSequences_;
   std::chrono::milliseconds escapeDelay_;
+  std::chrono::milliseconds reportLimit_;
   TimedBytes bytes_;
   ReportRules reports_;
+  BracketedPaste paste_;
+  bool pasteMarked_ = false;
   bool afterCarriageReturn_ = false;
 };
 

@@ -16,17 +16,30 @@ struct KnownSequence {
 
 // The forms terminals send, in normal and application cursor mode, and the VT220 editing keys.
 constexpr std::array knownSequences{
-    KnownSequence{"[A", KeyName::up},      KnownSequence{"[B", KeyName::down},
-    KnownSequence{"[C", KeyName::right},   KnownSequence{"[D", KeyName::left},
-    KnownSequence{"OA", KeyName::up},      KnownSequence{"OB", KeyName::down},
-    KnownSequence{"OC", KeyName::right},   KnownSequence{"OD", KeyName::left},
-    KnownSequence{"[H", KeyName::home},    KnownSequence{"[F", KeyName::end},
-    KnownSequence{"OH", KeyName::home},    KnownSequence{"OF", KeyName::end},
-    KnownSequence{"[1~", KeyName::home},   KnownSequence{"[4~", KeyName::end},
-    KnownSequence{"[7~", KeyName::home},   KnownSequence{"[8~", KeyName::end},
-    KnownSequence{"[5~", KeyName::pageUp}, KnownSequence{"[6~", KeyName::pageDown},
-    KnownSequence{"OP", KeyName::help},    KnownSequence{"[11~", KeyName::help},
+    KnownSequence{"[A", KeyName::up},
+    KnownSequence{"[B", KeyName::down},
+    KnownSequence{"[C", KeyName::right},
+    KnownSequence{"[D", KeyName::left},
+    KnownSequence{"OA", KeyName::up},
+    KnownSequence{"OB", KeyName::down},
+    KnownSequence{"OC", KeyName::right},
+    KnownSequence{"OD", KeyName::left},
+    KnownSequence{"[H", KeyName::home},
+    KnownSequence{"[F", KeyName::end},
+    KnownSequence{"OH", KeyName::home},
+    KnownSequence{"OF", KeyName::end},
+    KnownSequence{"[1~", KeyName::home},
+    KnownSequence{"[4~", KeyName::end},
+    KnownSequence{"[7~", KeyName::home},
+    KnownSequence{"[8~", KeyName::end},
+    KnownSequence{"[5~", KeyName::pageUp},
+    KnownSequence{"[6~", KeyName::pageDown},
+    KnownSequence{"OP", KeyName::help},
+    KnownSequence{"[11~", KeyName::help},
     KnownSequence{"[[A", KeyName::help},
+    // Esc as a terminal left in the kitty keyboard protocol sends it.
+    KnownSequence{"[27u", KeyName::escape},
+    KnownSequence{"[27;1u", KeyName::escape},
 };
 
 // A known sequence's key; another function key (Ctrl-Right, F5, ...) is one key that does

@@ -75,7 +75,11 @@ std::optional<Key> ReportRules::takeString(std::string_view rest, TimedBytes& by
   // SUB cancel one, and an Esc that is not ESC \ ends it and starts what follows.
   for (std::size_t i = scanned_; i < rest.size(); ++i) {
     const char c = rest[i];
-    if ((c == '\r' || c == '\n') && stringKept_ && i <= longestKeptString) {
+    // Esc and a letter, then another: a person typed Esc, then P or X and a word (Esc, "Paul"),
+    // which are keys as they come; no terminal's string starts so.
+    const bool typedWord = i == 2 && (rest[1] == 'P' || rest[1] == 'X') &&
+                           ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    if ((c == '\r' || c == '\n' || typedWord) && stringKept_ && i <= longestKeptString) {
       // No terminal sends an Enter in a string: a person typed Esc and then these keys within
       // the escape delay (Esc, "Paul", Enter on a slow link). They are keys, from the Esc on.
       ended(0, bytes);

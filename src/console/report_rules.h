@@ -39,8 +39,8 @@ bool isReport(std::string_view parameters, char final);
 
 enum class ReportKind : std::uint8_t { controlSequence, string, mouseBytes };
 
-// The report under way, from its introducer to its end or its limit, and the Esc released alone
-// that a report's rest may follow.
+// The report under way, from its introducer to its end or its limit, and the head of a sequence
+// cut by a slow link, whose rest may follow.
 class ReportRules {
  public:
   using Time = TimedBytes::Time;
@@ -59,15 +59,17 @@ class ReportRules {
   // Takes the bytes of the report under way; one KeyName::ignored once it has ended.
   std::optional<Key> take(TimedBytes& bytes, Time now);
 
-  // An Esc was released alone after the escape delay (bytes has just decoded it): a report whose
-  // Esc a slow link sent apart may follow.
-  void escapeReleasedAlone(Time at, const TimedBytes& bytes) {
-    loneEscape_ = LoneEscape{at, bytes.decoded()};
+  // Where a slow link may have cut a sequence, its head already taken: an Esc released alone
+  // after the escape delay, or an ESC [ whose wait for its rest ran out.
+  enum class Cut : std::uint8_t { loneEscape, timedOutIntroducer };
+  // The head was taken (bytes has just decoded it) at or until the moment at.
+  void headTaken(Cut cut, Time at, const TimedBytes& bytes) {
+    cut_ = CutHead{cut, at, bytes.decoded()};
   }
-  // The next byte of bytes comes right after such an Esc, within the limit.
-  bool followsLoneEscape(const TimedBytes& bytes) const {
-    return loneEscape_ && loneEscape_->decodedAfter == bytes.decoded() &&
-           bytes.arrivalOf(0) - loneEscape_->at < limit_;
+  // The next byte of bytes comes right after such a head, within the limit.
+  bool followsCut(Cut cut, const TimedBytes& bytes) const {
+    return cut_ && cut_->cut == cut && cut_->decodedAfter == bytes.decoded() &&
+           bytes.arrivalOf(0) - cut_->at < limit_;
   }
 
  private:
@@ -75,7 +77,8 @@ class ReportRules {
   Key ended(std::size_t count, TimedBytes& bytes);
   std::optional<Key> takeString(std::string_view rest, TimedBytes& bytes, Time now);
 
-  struct LoneEscape {
+  struct CutHead {
+    Cut cut;
     Time at;
     std::size_t decodedAfter;  // where the stream stood once it was decoded
   };
@@ -88,7 +91,7 @@ class ReportRules {
   // rest's start up to scanned_ hold no end and no Enter.
   bool stringKept_ = false;
   std::size_t scanned_ = 0;
-  std::optional<LoneEscape> loneEscape_;
+  std::optional<CutHead> cut_;
 };
 
 }  // namespace questmoor
