@@ -142,6 +142,31 @@ case_insert_cut_after_its_esc() {
   split_report $'\e' 0.1 '[2~' "ESC, then [2~ (Insert) 100 ms later"
 }
 
+case_device_attributes_late_after_a_timed_out_introducer() {
+  split_report $'\e[' 1.3 '?64;1;2c' "ESC [, then ?64;1;2c 1.3 s later"
+}
+
+# Esc and a name in one read over a slow link, the Enter long after: the name is typed.
+case_escape_and_a_name_in_one_read_enter_later() {
+  at_name_prompt
+  send_bytes $'\ePaul'
+  sleep 1.3  # past the report limit: the fault itself, not a wait for a result
+  keys Enter
+  saved_as_paul "Esc and Paul in one read, Enter 1.3 s later"
+}
+
+# A terminal left in the kitty keyboard protocol sends Esc as CSI 27 u: it leaves the sheet.
+case_kitty_escape_leaves_the_sheet() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3 Enter
+  wait_for "Item Slot 8"
+  send_bytes $'\e[27u'
+  send_bytes $'\e[27u'
+  check "two CSI 27 u leave the sheet and the list for the menu" wait_for "4 Exit"
+}
+
 # --- bracketed paste: a paste is text, typed only into an answer, up to its first line end -------
 # paste TEXT: TEXT pasted into the pane as a terminal pastes it, marked if the program asked.
 paste() {
@@ -171,6 +196,16 @@ case_paste_at_the_name_prompt_is_its_first_line() {
     bash -c '! grep -qF "New name" <<<"$0" && ! grep -qF "Murdo" <<<"$0"' "$(screen_text)"
   keys Up
   saved_as_paul "a paste of Paul and Murdo on two lines"
+}
+
+# A paste's first line is refused (too long): the name is asked again, and the paste's second
+# line is not taken as the second answer; what is typed then is (taken as Ann, the paste would
+# leave Paul and Enter to the sheet, where they open the prompt again).
+case_paste_answers_once() {
+  at_name_prompt
+  paste $'Wendelbrook\rAnn\r'
+  keys Paul Enter
+  saved_as_paul "a paste of a refused name and Ann, then Paul typed"
 }
 
 # The editor's own output: bracketed paste on while it has the screen, off at Ctrl-Z and at the
