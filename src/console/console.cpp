@@ -60,9 +60,14 @@ void Console::blank(int firstRow, int lastRow, int column, std::optional<int> wi
   screen_.moveTo(firstRow, column);
 }
 
+bool Console::takes(const Key& key) const {
+  // A paste is text: only a typed answer takes it, never a menu or a question.
+  return !key.is(KeyName::ignored) && (answering_ || !key.is(KeyName::pasted));
+}
+
 std::optional<Key> Console::pollKey() {
   while (auto key = terminal_.readKey(screen_, false)) {
-    if (!key->is(KeyName::ignored)) return key;
+    if (takes(*key)) return key;
   }
   return std::nullopt;
 }
@@ -70,7 +75,7 @@ std::optional<Key> Console::pollKey() {
 Key Console::waitShownKey() {
   for (;;) {
     auto key = terminal_.readKey(screen_, true);
-    if (key && !key->is(KeyName::ignored)) return *key;
+    if (key && takes(*key)) return *key;
   }
 }
 
@@ -96,8 +101,18 @@ Console::TypedLine Console::typeLine(AnswerCap cap) {
   // was asked, so the screen always shows the tail of exactly what Enter would give.
   const ScreenModel asked = screen_;
   terminal_.showCursor(true);
+  answering_ = true;
+  const struct Answered {
+    bool& answering;
+    ~Answered() { answering = false; }
+  } answered{answering_};
   for (;;) {
-    const Key key = waitKey();
+    Key key = waitKey();
+    if (key.is(KeyName::pasted)) {
+      // A paste's first line is typed; its line end ends the answer, as Enter does.
+      if (key.character == U'\r') break;
+      key = key.character == 0 ? key::invalid : characterKey(key.character);
+    }
     if (key.is(KeyName::enter)) break;
     if (key.is(KeyName::backspace)) {
       rang = false;

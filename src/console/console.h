@@ -47,7 +47,8 @@ class Console {
   void blank(int firstRow, int lastRow, int column, std::optional<int> width = std::nullopt);
   void beep() { terminal_.bell(screen_); }
 
-  // A pending key, or nothing at once. No screen sees a terminal report (KeyName::ignored).
+  // A pending key, or nothing at once. No screen sees a terminal report (KeyName::ignored), and
+  // only a typed answer sees pasted text (KeyName::pasted).
   std::optional<Key> pollKey();
   // The next key, shown the screen while waiting; a key typed ahead counts.
   Key waitKey();
@@ -87,9 +88,12 @@ class Console {
   void askAgain(std::string_view reason = "");
   // The screen shown, then the next key that comes.
   Key waitShownKey();
+  // The key is one for the screen now shown.
+  bool takes(const Key& key) const;
 
   Terminal& terminal_;
   ScreenModel screen_;
+  bool answering_ = false;  // a typed answer is being read
 };
 
 }  // namespace questmoor

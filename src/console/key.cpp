@@ -10,11 +10,16 @@
 namespace questmoor {
 
 std::ostream& operator<<(std::ostream& out, const Key& key) {
-  static constexpr std::array<std::string_view, 16> names{
-      "character", "Up",    "Down",      "Left", "Right", "PageUp",   "PageDown", "Home",
-      "End",       "Enter", "Backspace", "Esc",  "F1",    "Function", "Ignored",  "Invalid"};
-  static_assert(names.size() == static_cast<std::size_t>(KeyName::invalid) + 1);
-  if (!key.isCharacter()) return out << names[static_cast<std::size_t>(key.name)];
+  static constexpr std::array<std::string_view, 17> names{
+      "character", "Up",        "Down", "Left", "Right",    "PageUp",  "PageDown", "Home",  "End",
+      "Enter",     "Backspace", "Esc",  "F1",   "Function", "Ignored", "Invalid",  "Pasted"};
+  static_assert(names.size() == static_cast<std::size_t>(KeyName::pasted) + 1);
+  if (key.is(KeyName::pasted)) {
+    out << "Pasted ";
+    if (key.character == '\r') return out << "line end";
+  } else if (!key.isCharacter()) {
+    return out << names[static_cast<std::size_t>(key.name)];
+  }
   if (key.character >= 0x20 && key.character < 0x7F)
     return out << '\'' << static_cast<char>(key.character) << '\'';
   const auto flags = out.flags();

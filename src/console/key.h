@@ -24,6 +24,8 @@ enum class KeyName : std::uint8_t {
   ignored,   // a terminal report (a mouse click, a title string), taken whole: dropped below the
              // screens, which never see one
   invalid,   // a byte that is no character in the keyboard's encoding
+  pasted,    // a character of a paste's first line, in Key::character (0: a byte that is no
+             // character), or its line end ('\r'); only a typed answer takes one
 };
 
 struct Key {
@@ -40,6 +42,10 @@ struct Key {
 
 constexpr Key characterKey(char32_t c) {
   return {KeyName::character, c};
+}
+
+constexpr Key pastedKey(char32_t c) {
+  return {KeyName::pasted, c};
 }
 
 namespace key {

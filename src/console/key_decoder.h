@@ -1,26 +1,26 @@
-// Bytes from a keyboard stream turned into keys, with no I/O: feed bytes with their time, take
-// keys.
+// A keyboard's bytes with their times turned into keys, with no I/O: feed bytes, take keys.
 #pragma once
 
 #include <chrono>
-#include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "console/bracketed_paste.h"
 #include "console/escape_delay.h"
 #include "console/key.h"
+#include "console/key_sequences.h"
+#include "console/report_rules.h"
+#include "console/timed_bytes.h"
 
 namespace questmoor {
 
 class KeyDecoder {
  public:
-  using Clock = std::chrono::steady_clock;
-  using Time = Clock::time_point;
+  using Clock = TimedBytes::Clock;
+  using Time = TimedBytes::Time;
   // The time to decode at once the input has ended: every wait is over, nothing more comes.
-  static constexpr Time inputEnded = Time::max();
+  static constexpr Time inputEnded = TimedBytes::inputEnded;
 
   explicit KeyDecoder(std::chrono::milliseconds escapeDelay = defaultEscapeDelay,
                       std::chrono::milliseconds reportLimit = reportTimeLimit);
@@ -31,6 +31,10 @@ class KeyDecoder {
   // One more sequence (starting with Esc) that stands for a key: what the terminal's own
   // description says its keys send, beyond the common forms every decoder knows.
   void addSequence(std::string bytes, KeyName key);
+  // The terminal was asked to mark pastes: the text between ESC [ 200 ~ and ESC [ 201 ~ comes as
+  // KeyName::pasted keys, its first line and that line's end. Unasked, the markers are keys
+  // that do nothing and the text is keys.
+  void markPastes() { pasteMarked_ = true; }
 
   // The next key complete at now. An Esc, a 0 or a character cut short is held back for the
   // escape delay after the last byte came; a terminal report whose start came together (Esc and
@@ -40,59 +44,24 @@ class KeyDecoder {
   std::optional<Key> next(Time now);
 
   // Bytes are held that may become a key once more arrive or the wait is over.
-  bool holding() const { return start_ < buffer_.size() || swallowing_ != Swallowing::nothing; }
+  bool holding() const { return !bytes_.empty() || reports_.underWay(); }
   // While holding, after next gave nothing: when the held bytes resolve if nothing more comes.
   std::optional<Time> deadline() const;
 
  private:
-  enum class Swallowing : std::uint8_t { nothing, controlSequence, string, mouseBytes };
-
   std::optional<Key> escapeSequence(Time now);
+  // The rest of a sequence whose head a slow link sent apart (it acted, or was dropped): as
+  // far as it came, no key but one ignored; nothing when the bytes are no such rest.
+  std::optional<std::optional<Key>> tailOfCutSequence(Time now);
   std::optional<Key> controlSequence(std::string_view rest, Time reportEnds, Time now);
-  // Takes the bytes of the report under way; ignored once it has ended.
-  std::optional<Key> swallow(Time now);
-  std::optional<Key> startSwallowing(Swallowing what, std::size_t introducer, Time reportEnds,
-                                     Time now);
-  // The wait is over at until (or the input has ended); else nothing more happens before it.
-  bool waitedUntil(Time until, Time now);
-  bool waitedAfterLastByte(std::chrono::milliseconds wait, Time now) {
-    return waitedUntil(lastArrival_ + wait, now);
-  }
-  // When the byte at buffer_[index] came.
-  Time arrivalOf(std::size_t index) const;
-  // The bytes not yet decoded that came before until: a report takes no byte that came later.
-  std::string_view arrivedBefore(Time until) const;
-  void consume(std::size_t count);
 
-  struct Sequence {
-    std::string bytes;
-    KeyName key;
-  };
-  // The stream's bytes before end (counted from the first byte ever fed) came at a moment.
-  struct Arrival {
-    std::size_t end;
-    Time at;
-  };
-  std::vector<Sequence> terminalSequences_;
+  TerminalSequences terminalSequences_;
   std::chrono::milliseconds escapeDelay_;
   std::chrono::milliseconds reportLimit_;
-  std::string buffer_;
-  std::size_t start_ =
-      0;  // bytes before it are decoded; dropped in bulk, so a large paste is linear
-  std::size_t dropped_ = 0;       // bytes of the stream dropped from the front of buffer_
-  std::deque<Arrival> arrivals_;  // of the bytes from start_ on, oldest first
-  Time lastArrival_{};
-  Time pendingDeadline_{};  // when the held bytes resolve
-  Swallowing swallowing_ = Swallowing::nothing;
-  Time reportEnds_{};  // the report under way takes no byte that came at or after it
-  std::size_t mouseBytesLeft_ = 0;
-  // A string is kept whole from its Esc while it may turn out to be typed; its bytes from
-  // start_ up to scanned_ hold no end and no Enter.
-  bool stringKept_ = false;
-  std::size_t scanned_ = 0;
-  // When an Esc came that was released alone after the escape delay: a report whose Esc a slow
-  // link sent apart may follow.
-  std::optional<Time> loneEscapeAt_;
+  TimedBytes bytes_;
+  ReportRules reports_;
+  BracketedPaste paste_;
+  bool pasteMarked_ = false;
   bool afterCarriageReturn_ = false;
 };
 

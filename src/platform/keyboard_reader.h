@@ -28,6 +28,8 @@ class KeyboardReader {
   // Forgets the keys typed ahead (a report under way is still taken whole).
   void discard();
 
+  // The terminal was asked to mark pastes (see KeyDecoder::markPastes).
+  void markPastes() { decoder_.markPastes(); }
   // A sequence the terminal sends for a key (see KeyDecoder::addSequence).
   void addKeySequence(std::string bytes, KeyName key) {
     decoder_.addSequence(std::move(bytes), key);

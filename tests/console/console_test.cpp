@@ -285,6 +285,27 @@ TEST(Console, TerminalReportsAreNoKeys) {
   EXPECT_EQ(c.console.waitKeyTypedAfterShown(), key::function);
 }
 
+// Pasted text is no key for a menu or a question; a typed answer takes it, its line end ending
+// the answer as Enter does, and a byte that is no character shows as '?'.
+TEST(Console, PastedTextIsTypedOnlyIntoAnAnswer) {
+  ConsoleOn c;
+  for (const char32_t pasted : {U'x', U'\r'}) c.terminal.press(pastedKey(pasted));
+  c.terminal.press("3");
+  EXPECT_EQ(c.console.waitKey(), characterKey('3')) << "a paste at a menu is no key";
+  c.terminal.press(pastedKey(U'4'));
+  c.terminal.press("y");
+  EXPECT_EQ(c.console.waitKeyTypedAfterShown(), characterKey('y')) << "nor at a question";
+
+  for (const char32_t pasted : {U'P', U'a', U'u', U'l', U'\r'}) c.terminal.press(pastedKey(pasted));
+  EXPECT_EQ(c.console.readLine("Name"), "Paul");
+  EXPECT_EQ(c.console.screen().rowText(1), "Name? Paul");
+
+  c.terminal.press("ab");
+  for (const char32_t pasted : {U'c', char32_t{0}, U'\u00E9'}) c.terminal.press(pastedKey(pasted));
+  c.terminal.press(key::enter);
+  EXPECT_EQ(c.console.readLine("More", typedAnswerCap), "abc?\u00E9");
+}
+
 // At a terminal a failure or a question is answered by a key typed after it is on the screen;
 // a key typed ahead still counts where no such answer is asked for, and for a script.
 TEST(Console, KeysTypedAheadNeverAnswerWhatWasNotShown) {

@@ -34,11 +34,12 @@ struct Arrival {
   std::string bytes;
 };
 
-// The keys as a reader takes them on a fake clock: asked at each deadline the decoder gives
-// before the next bytes come and when they come, and at the deadlines after the last, until
-// nothing is held. The input does not end.
-std::vector<Key> decodeInTime(const std::vector<Arrival>& arrivals) {
+// The keys as a reader takes them on a fake clock (pastes marked if asked): asked at each deadline
+// the decoder gives before the next bytes come and when they come, and at the deadlines after the
+// last, until nothing is held. The input does not end.
+std::vector<Key> decodeInTime(const std::vector<Arrival>& arrivals, bool pastesMarked = false) {
   KeyDecoder decoder;
+  if (pastesMarked) decoder.markPastes();
   std::vector<Key> keys;
   const auto take = [&](Time now) {
     while (auto key = decoder.next(now)) keys.push_back(*key);
@@ -219,11 +220,10 @@ TEST(KeyDecoder, AReportsWaitEndsASecondAfterItsIntroducer) {
       {"Esc, then device attributes 100 ms later",
        {{0, "\x1B"}, {100, "[?64;1;2c"}, {150, "4"}},
        {escape, ignored, c('4')}},
-      // A [ typed after Esc is a key.
+      // A [ typed after Esc is a key: it comes alone.
       {"Esc, then [ alone and < after it",
        {{0, "\x1B"}, {100, "["}, {300, "<"}},
        {escape, c('['), c('<')}},
-      {"Esc, then [ and 4", {{0, "\x1B"}, {100, "[4"}}, {escape, c('['), c('4')}},
       {"Esc, then [< after the second",
        {{0, "\x1B"}, {1100, "[<4"}},
        {escape, c('['), c('<'), c('4')}},
@@ -248,7 +248,7 @@ TEST(KeyDecoder, AReportTakesNoByteThatCameAfterItsSecond) {
   const Case cases[] = {
       {"a string", {{0, "\x1B]0;"}, {500, "4"}, {1500, "44"}}, {ignored, c('4'), c('4')}},
       {"a string kept whole, then an Enter after the second",
-       {{0, "\x1BPa"}, {1500, "b\r"}},
+       {{0, "\x1BP1"}, {1500, "b\r"}},
        {ignored, c('b'), enter}},
       {"ESC [ and digits", {{0, "\x1B[1"}, {500, "2"}, {1000, "34"}}, {ignored, c('3'), c('4')}},
       {"an SGR mouse report cut short",
@@ -306,7 +306,6 @@ TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
       {"a string whose end never came", {{0, "\x1B]0;44"}, {1200, "4"}}, {ignored, c('4')}},
       {"ESC [ and nothing after it", {{0, "\x1B["}, {1200, "4"}}, {ignored, c('4')}},
       // A person: Esc, then a key after the escape delay.
-      {"Esc, then [ and A typed after it", {{0, "\x1B"}, {40, "[A"}}, {escape, c('['), c('A')}},
       {"Esc, then 4", {{0, "\x1B"}, {50, "4"}}, {escape, c('4')}},
       {"Esc alone", {{0, "\x1B"}}, {escape}},
       {"Esc and O with nothing after", {{0, "\x1BO"}}, {escape, c('O')}},
@@ -319,6 +318,124 @@ TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
+  }
+}
+
+// A key's sequence cut by a slow link after its Esc: the Esc acts once the escape delay is over,
+// and the rest, when it comes within the report limit, is one ignored key, never the keys its
+// bytes spell (End's "4" is no Exit, Insert's "2" no save). A report's ESC [ that waited in vain
+// is not followed by its private rest as keys either. Esc and a word in one read are the word.
+TEST(KeyDecoder, AKeyCutInTwoIsOneKey) {
+  using namespace key;
+  struct Case {
+    std::string what;
+    std::vector<Arrival> arrivals;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"Esc, then [4~ (End) 100 ms later",
+       {{0, "\x1B"}, {100, "[4~"}, {150, "4"}},
+       {escape, ignored, c('4')}},
+      {"Esc, then [2~ (Insert) 100 ms later",
+       {{0, "\x1B"}, {100, "[2~"}, {150, "2"}},
+       {escape, ignored, c('2')}},
+      {"Esc, then [4 and ~ apart",
+       {{0, "\x1B"}, {100, "[4"}, {400, "~"}, {450, "4"}},
+       {escape, ignored, c('4')}},
+      {"Esc, then [4 and nothing more", {{0, "\x1B"}, {100, "[4"}}, {escape, ignored}},
+      {"Esc, then [A (Up) 40 ms later", {{0, "\x1B"}, {40, "[A"}}, {escape, ignored}},
+      {"Esc, then [1;5C (Ctrl-Right)", {{0, "\x1B"}, {100, "[1;5C4"}}, {escape, ignored, c('4')}},
+      {"Esc, then [15~ (F5)", {{0, "\x1B"}, {100, "[15~"}}, {escape, ignored}},
+      {"Esc, then OA (Up in application mode) together",
+       {{0, "\x1B"}, {100, "OA"}, {150, "4"}},
+       {escape, ignored, c('4')}},
+      {"Esc, then OS (F4) together", {{0, "\x1B"}, {100, "OS"}}, {escape, ignored}},
+      // Keys a person typed after Esc.
+      {"Esc, then O and A apart", {{0, "\x1B"}, {100, "O"}, {200, "A"}}, {escape, c('O'), c('A')}},
+      {"Esc, then Olaf", {{0, "\x1B"}, {100, "Olaf"}}, {escape, c('O'), c('l'), c('a'), c('f')}},
+      {"Esc, then [4~ after the second",
+       {{0, "\x1B"}, {1100, "[4~"}},
+       {escape, c('['), c('4'), c('~')}},
+      {"Esc, 4, then [A", {{0, "\x1B"}, {100, "4"}, {200, "[A"}}, {escape, c('4'), c('['), c('A')}},
+      // A report's ESC [ waited its second; its private rest came later.
+      {"ESC [, then device attributes' rest at 1.3 s",
+       {{0, "\x1B["}, {1300, "?64;1;2c"}, {1350, "4"}},
+       {ignored, ignored, c('4')}},
+      {"ESC [, then secondary device attributes' rest at 1.3 s",
+       {{0, "\x1B["}, {1300, ">41;390;0c4"}},
+       {ignored, ignored, c('4')}},
+      {"ESC [, then an SGR mouse report's rest at 1.5 s",
+       {{0, "\x1B["}, {1500, "<0;4;4M4"}},
+       {ignored, ignored, c('4')}},
+      {"ESC [, then ? after a second more",
+       {{0, "\x1B["}, {2100, "?4"}},
+       {ignored, c('?'), c('4')}},
+      {"ESC [, then 4 at 1.3 s", {{0, "\x1B["}, {1300, "4"}}, {ignored, c('4')}},
+      // Esc with a word after it in one read: typed, and shown as it comes.
+      {"Esc and Paul in one read, Enter 1.3 s later",
+       {{0, "\x1BPaul"}, {1300, "\r"}},
+       {escape, c('P'), c('a'), c('u'), c('l'), enter}},
+      {"Esc and Xy in one read", {{0, "\x1BXy"}}, {escape, c('X'), c('y')}},
+      {"Esc and P, then aul 300 ms later",
+       {{0, "\x1BP"}, {300, "aul"}},
+       {escape, c('P'), c('a'), c('u'), c('l')}},
+      {"Esc and Pa, then b and Enter after the second",
+       {{0, "\x1BPa"}, {1500, "b\r"}},
+       {escape, c('P'), c('a'), c('b'), enter}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
+  }
+}
+
+// With pastes marked, a paste is its first line as pasted keys and that line's end; the rest of
+// it, to its end marker, is dropped, however the reads cut it. Unmarked, nothing changes.
+TEST(KeyDecoder, AMarkedPasteIsItsFirstLine) {
+  using namespace key;
+  const auto p = [](char32_t character) { return pastedKey(character); };
+  const Key lineEnd = pastedKey(U'\r');
+  struct Case {
+    std::string what;
+    std::vector<Arrival> arrivals;
+    std::vector<Key> keys;
+    bool marked = true;
+  };
+  const Case cases[] = {
+      {"x, Enter, 4, Enter, then 3 typed",
+       {{0, "\x1B[200~x\r4\r\x1B[201~"}, {500, "3"}},
+       {p('x'), lineEnd, c('3')}},
+      {"Paul and Murdo on two lines",
+       {{0, "\x1B[200~Paul\rMurdo\r\x1B[201~4"}},
+       {p('P'), p('a'), p('u'), p('l'), lineEnd, c('4')}},
+      {"lines ended by CR LF", {{0, "\x1B[200~ab\r\ncd\r\n\x1B[201~"}}, {p('a'), p('b'), lineEnd}},
+      {"lines ended by LF", {{0, "\x1B[200~ab\ncd\n\x1B[201~"}}, {p('a'), p('b'), lineEnd}},
+      {"one line with no end, then Enter typed",
+       {{0, "\x1B[200~Paul\x1B[201~"}, {300, "\r"}},
+       {p('P'), p('a'), p('u'), p('l'), enter}},
+      {"an empty paste", {{0, "\x1B[200~\x1B[201~4"}}, {c('4')}},
+      {"UTF-8, a byte that is no character, a tab and an Esc",
+       {{0, "\x1B[200~\xC3\xA9\xFF\t\x1B[Ab\x1B[201~"}},
+       {p(U'\u00E9'), p(0), p('['), p('A'), p('b')}},
+      {"split in time",
+       {{0, "\x1B[200~Pa"}, {300, "ul\rMur"}, {600, "do\r\x1B[20"}, {700, "1~4"}},
+       {p('P'), p('a'), p('u'), p('l'), lineEnd, c('4')}},
+      {"the start marker cut", {{0, "\x1B[20"}, {100, "0~ab\x1B[201~4"}}, {p('a'), p('b'), c('4')}},
+      {"the end marker cut after its Esc",
+       {{0, "\x1B[200~ab\x1B"}, {500, "[201~4"}},
+       {p('a'), p('b'), c('4')}},
+      {"a character cut", {{0, "\x1B[200~\xC3"}, {100, "\xA9\x1B[201~"}}, {p(U'\u00E9')}},
+      {"a second paste",
+       {{0, "\x1B[200~a\rb\x1B[201~\x1B[200~c\rd\x1B[201~"}},
+       {p('a'), lineEnd, p('c'), lineEnd}},
+      {"unmarked: the markers do nothing, the text is keys",
+       {{0, "\x1B[200~x\r4\x1B[201~"}},
+       {function, c('x'), enter, c('4'), function},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decodeInTime(c.arrivals, c.marked), c.keys);
   }
 }
 
@@ -376,6 +493,8 @@ TEST(KeyDecoder, KnownSequences) {
       {{std::string("\0;", 2)}, {help}},
       {{"\x1B[[B1"}, {function, c('1')}},    // the Linux console's F2: never Esc, '[' and letters
       {{"\x1B[1;5C4"}, {function, c('4')}},  // Ctrl-Right too, never Esc and letters
+      // Esc as the kitty keyboard protocol sends it; Ctrl-Esc there does nothing.
+      {{"\x1B[27u\x1B[27;1u\x1B[27;5u"}, {escape, escape, function}},
       {{std::string("\0X1", 3)}, {ignored, c('X'), c('1')}},  // 0 and no scan code: two keys
       {{std::string("\0\x1B[B", 4)}, {ignored, down}},
       {{"\x7F\b"}, {backspace, backspace}},

@@ -76,6 +76,32 @@ TEST(NameEditor, EmptyAnswerIsAskedAgainAndShortNamesArePadded) {
   EXPECT_EQ(h.editor.session.party().member(1).name, "Al      ");
 }
 
+// A paste's first line as the decoder gives it: its characters, then its line end.
+void paste(EditorHarness& h, std::u32string_view line) {
+  for (const char32_t character : line) h.press(pastedKey(character));
+  h.press(pastedKey(U'\r'));
+}
+
+// Pasted text at the menu after an edit is no key (its "4" is no Exit), and at the name prompt
+// it is the answer, ended by its line end; the menu keys typed after it still count.
+TEST(NameEditor, APasteIsTypedOnlyIntoTheAnswer) {
+  EditorHarness h;
+  h.editStrength();
+  paste(h, U"x");
+  paste(h, U"4");
+  h.press("3");  // the member list: the paste's 4 ended nothing
+  h.press(key::enter);
+  enterRow(h, 2);
+  paste(h, U"Paul");
+  const std::size_t sheet = h.mark();
+  h.press(key::escape);
+  h.run();
+  EXPECT_EQ(h.editor.session.party().member(1).name, "Paul    ")
+      << "the 3, Enter and Enter after the pastes reached slot 1's name";
+  EXPECT_EQ(textAt(h.frame(sheet), 2, 5), glyph + " Name > > > >:Paul");
+  EXPECT_EQ(h.editor.session.party().member(1).strength, 77) << "the edit is kept";
+}
+
 TEST(NumberEditor, LimitsByRowAndRefusals) {
   struct Case {
     int row;

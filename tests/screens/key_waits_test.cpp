@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "save_state/save_state_layout.h"
 #include "screens/editor_harness.h"
@@ -22,9 +24,9 @@ void changeOnDiskAt(EditorHarness& h, std::size_t index) {
   });
 }
 
-// A report comes while the wait is on the screen: the wait goes on, still showing its text, and
-// the key after the report is the one that ends it.
-TEST(KeyWaits, ATerminalReportEndsNoWaitForAnyKey) {
+// A report, or a paste, comes while the wait is on the screen: the wait goes on, still showing
+// its text, and the key after it is the one that ends it.
+TEST(KeyWaits, ATerminalReportOrAPasteEndsNoWaitForAnyKey) {
   struct Case {
     std::string wait;
     std::function<void(EditorHarness&)> reach;
@@ -55,11 +57,16 @@ TEST(KeyWaits, ATerminalReportEndsNoWaitForAnyKey) {
        },
        0, 1, "Hit any key to return to system"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.wait);
+  std::vector<std::pair<Case, Key>> runs;  // each wait, with each thing that is no key
+  for (const Case& c : cases) {
+    for (const Key noKey : {key::ignored, pastedKey(U'x'), pastedKey(U'\r')})
+      runs.emplace_back(c, noKey);
+  }
+  for (const auto& [c, noKey] : runs) {
+    SCOPED_TRACE(c.wait + ", then " + ::testing::PrintToString(noKey));
     EditorHarness h;
     c.reach(h);
-    h.press(key::ignored);
+    h.press(noKey);
     const std::size_t answer = h.mark();  // the frame shown when the y is waited for
     h.press("y");
     h.press("4");

@@ -134,6 +134,114 @@ case_keys_typed_after_a_string_introducer() {
   saved_as_paul "ESC ], then x (within its second) and Paul and Enter 0.55 s apart"
 }
 
+# --- a key's sequence cut after its Esc: the rest is no key ---------------------------------------
+case_end_cut_after_its_esc() {
+  split_report $'\e' 0.1 '[4~' "ESC, then [4~ (End) 100 ms later"
+}
+case_insert_cut_after_its_esc() {
+  split_report $'\e' 0.1 '[2~' "ESC, then [2~ (Insert) 100 ms later"
+}
+
+case_device_attributes_late_after_a_timed_out_introducer() {
+  split_report $'\e[' 1.3 '?64;1;2c' "ESC [, then ?64;1;2c 1.3 s later"
+}
+
+# Esc and a name in one read over a slow link, the Enter long after: the name is typed.
+case_escape_and_a_name_in_one_read_enter_later() {
+  at_name_prompt
+  send_bytes $'\ePaul'
+  sleep 1.3  # past the report limit: the fault itself, not a wait for a result
+  keys Enter
+  saved_as_paul "Esc and Paul in one read, Enter 1.3 s later"
+}
+
+# A terminal left in the kitty keyboard protocol sends Esc as CSI 27 u: it leaves the sheet.
+case_kitty_escape_leaves_the_sheet() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  keys 3 Enter
+  wait_for "Item Slot 8"
+  send_bytes $'\e[27u'
+  send_bytes $'\e[27u'
+  check "two CSI 27 u leave the sheet and the list for the menu" wait_for "4 Exit"
+}
+
+# --- bracketed paste: a paste is text, typed only into an answer, up to its first line end -------
+# paste TEXT: TEXT pasted into the pane as a terminal pastes it, marked if the program asked.
+paste() {
+  printf '%s' "$1" >paste.txt
+  tm load-buffer -b paste paste.txt
+  tm paste-buffer -p -r -b paste -t ed
+}
+
+case_paste_at_the_menu_is_no_key() {
+  make_fixture game.sav
+  start_editor
+  load_game
+  edit_strength
+  paste $'x\r4\r'
+  keys 3
+  check "after a paste of x, Enter, 4, Enter at the menu, the 3 opens the member list" wait_for " 12"
+  check "the paste was no key: the run goes on and nothing was saved" \
+    bash -c '! grep -qF "EXIT=" <<<"$0" && test "$1" = 5a' "$(screen_text)" "$(strength_byte)"
+}
+
+case_paste_at_the_name_prompt_is_its_first_line() {
+  at_name_prompt
+  paste $'Paul\rMurdo\r'
+  check "a paste of Paul and Murdo: the sheet shows Paul" wait_for "Name > > > >:Paul"
+  keys Down
+  check "and Murdo was no keys: no prompt again, the sheet as it is" \
+    bash -c '! grep -qF "New name" <<<"$0" && ! grep -qF "Murdo" <<<"$0"' "$(screen_text)"
+  keys Up
+  saved_as_paul "a paste of Paul and Murdo on two lines"
+}
+
+# A paste's first line is refused (too long): the name is asked again, and the paste's second
+# line is not taken as the second answer; what is typed then is (taken as Ann, the paste would
+# leave Paul and Enter to the sheet, where they open the prompt again).
+case_paste_answers_once() {
+  at_name_prompt
+  paste $'Wendelbrook\rAnn\r'
+  keys Paul Enter
+  saved_as_paul "a paste of a refused name and Ann, then Paul typed"
+}
+
+# The editor's own output: bracketed paste on while it has the screen, off at Ctrl-Z and at the
+# end, on again after fg, with mouse reporting and the kitty keyboard protocol off again.
+case_bracketed_paste_switched_with_the_screen() {
+  make_fixture game.sav
+  # The shell's line editor leaves the mode alone, so every switch in the output is the editor's.
+  printf 'set enable-bracketed-paste off\n' >inputrc
+  start_in_pane 80 25 tmux-256color "INPUTRC='$work/inputrc' PS1='shell> ' bash --norc -i"
+  wait_for "shell>"
+  tm pipe-pane -O -t ed "cat >'$work/output.bin'"
+  keys "'$binary' game.sav" Enter
+  wait_for "4 Exit"
+  keys C-z
+  wait_for "Stopped"
+  keys "printf '\\033[?1000h'" Enter
+  check "while stopped, the shell switched the mouse on" wait_until 5 mouse_flag_is 1
+  keys fg Enter
+  wait_for "4 Exit"
+  check "after fg the editor switched the mouse off again" wait_until 5 mouse_flag_is 0
+  paste $'4\r'
+  keys 3
+  check "after fg a paste of 4 and Enter is still no key: 3 opens the member list" wait_for " 12"
+  keys Escape
+  wait_for "4 Exit"
+  keys 4
+  wait_for "goodbye"
+  tm pipe-pane -t ed
+  local switches
+  switches=$(grep -aoE $'\e\\[\\?2004[hl]|Stopped|goodbye' output.bin | tr -d '\033' | tr '\n' ' ')
+  check "paste marking on at start, off at Ctrl-Z, on after fg, off at the end (got: $switches)" \
+    test "$switches" = "[?2004h [?2004l Stopped [?2004h [?2004l goodbye "
+  check "the kitty keyboard protocol switched off at start and after fg" \
+    test "$(grep -aoF $'\e[<u' output.bin | wc -l)" -eq 2
+}
+
 # --- mouse and focus reporting, left on by another program, are switched off ---------------------
 mouse_flag() { tm display-message -p -t ed '#{mouse_any_flag}'; }
 mouse_flag_is() { [[ $(mouse_flag) == "$1" ]]; }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -65,11 +67,45 @@ constexpr std::array keyCapabilities{
 
 // A program that ended badly (killed, crashed) may have left the terminal reporting mouse clicks
 // and moves (X10, normal, highlight, button and any-event tracking, in the UTF-8, SGR and urxvt
-// forms) and focus changes: switched off as the editor takes the screen, so no such report is
-// sent at all. Bracketed paste is left as it is.
+// forms) and focus changes: switched off as the editor takes the screen and again after fg, so
+// no such report is sent at all.
 constexpr std::string_view reportingOff =
     "\x1B[?9l\x1B[?1000l\x1B[?1001l\x1B[?1002l\x1B[?1003l\x1B[?1004l\x1B[?1005l\x1B[?1006l"
     "\x1B[?1015l";
+// While the editor has the screen, a paste comes marked (bracketed paste), so that its lines are
+// text for an answer and never menu keys; and keys come in the common forms, the kitty keyboard
+// protocol switched off (a program may have left it on). Off again at the end and at Ctrl-Z.
+constexpr std::string_view keyboardModesOn = "\x1B[<u\x1B[?2004h";
+constexpr std::string_view keyboardModesOff = "\x1B[?2004l";
+
+// Written from a signal handler too: write(2) alone, every byte or none more.
+void writeToScreen(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// What the terminal library does at Ctrl-Z (gives the shell its screen, stops, takes the screen
+// back at fg), which stopAndResume wraps. A signal handler reaches only what is static.
+struct sigaction libraryStop {};
+
+extern "C" void stopAndResume(int signal) {
+  const int savedErrno = errno;
+  writeToScreen(keyboardModesOff);
+  if (libraryStop.sa_handler != SIG_DFL && libraryStop.sa_handler != SIG_IGN &&
+      (libraryStop.sa_flags & SA_SIGINFO) == 0) {
+    libraryStop.sa_handler(signal);
+  } else {
+    ::kill(::getpid(), SIGSTOP);
+  }
+  // After fg: the shell may have switched any of these since.
+  writeToScreen(reportingOff);
+  writeToScreen(keyboardModesOn);
+  errno = savedErrno;
+}
 
 std::string capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -255,8 +291,17 @@ CursesTerminal::CursesTerminal(Host& host) : host_(host), state_(std::make_uniqu
     throw UnusableTerminal(std::string(programName) + ": cannot start the terminal TERM='" +
                            termName + "'");
   }
-  std::fwrite(reportingOff.data(), 1, reportingOff.size(), stdout);
   std::fflush(stdout);
+  writeToScreen(reportingOff);
+  writeToScreen(keyboardModesOn);
+  state_->keyboard.markPastes();
+  struct sigaction stop {};
+  if (::sigaction(SIGTSTP, nullptr, &libraryStop) == 0 && libraryStop.sa_handler != SIG_IGN) {
+    stop.sa_handler = stopAndResume;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    ::sigaction(SIGTSTP, &stop, nullptr);
+  }
   cbreak();
   noecho();
   nonl();
@@ -277,9 +322,12 @@ CursesTerminal::CursesTerminal(Host& host) : host_(host), state_(std::make_uniqu
 
 CursesTerminal::~CursesTerminal() {
   if (!state_->finished) {
+    std::fflush(stdout);
+    writeToScreen(keyboardModesOff);
     endwin();
     state_->finished = true;
   }
+  if (libraryStop.sa_handler != SIG_IGN) ::sigaction(SIGTSTP, &libraryStop, nullptr);
   if (state_->screen) delscreen(state_->screen);
 }
 
@@ -313,6 +361,8 @@ void CursesTerminal::finish(const ScreenModel& screen) {
   if (state_->finished) return;
   state_->finished = true;
   state_->setCursor(1);
+  std::fflush(stdout);
+  writeToScreen(keyboardModesOff);
   endwin();
   // The alternate screen vanishes with endwin: the last screen is printed to the shell.
   state_->printLastScreen(screen);
