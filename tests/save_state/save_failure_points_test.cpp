@@ -108,12 +108,14 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         static_cast<int>(sync - operations.begin()) - static_cast<int>(fieldWrites) + 1;
     ASSERT_EQ(operations[static_cast<std::size_t>(firstFieldWrite - 2)], Operation::read)
         << "the look at the file comes right before the first field byte";
-    // After the read-back only the two files are let go of: the read-back copy, then the file
+    // After the read-back the two files are let go of: the read-back copy, then the file
     // written. A file system that stores at close fails there, and that is a failed save too.
-    ASSERT_GE(operations.size(), 3u);
-    EXPECT_EQ(operations[operations.size() - 3], Operation::read);
-    EXPECT_EQ(operations[operations.size() - 2], Operation::close);
-    EXPECT_EQ(operations.back(), Operation::close);
+    // Last, the name is opened again and its file's identity asked: a save whose file left the
+    // name meanwhile is no save.
+    ASSERT_GE(operations.size(), 5u);
+    const std::vector<Operation> last(operations.end() - 5, operations.end());
+    EXPECT_EQ(last, (std::vector<Operation>{Operation::read, Operation::close, Operation::close,
+                                            Operation::open, Operation::identity}));
     int lookStart = firstFieldWrite - 1;
     while (operations[static_cast<std::size_t>(lookStart - 2)] == Operation::read) --lookStart;
 
