@@ -119,12 +119,16 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
     int lookStart = firstFieldWrite - 1;
     while (operations[static_cast<std::size_t>(lookStart - 2)] == Operation::read) --lookStart;
 
-    for (const bool shortRead : {false, true}) {
+    // A short read, one operation that fails, or every one from it on (a disk gone for good):
+    // the same outcome, as nothing of a save goes on after its first failure.
+    for (const int mode : {0, 1, 2}) {
+      const bool shortRead = mode == 1;
+      const bool persistent = mode == 2;
       for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
         const Operation failing = operations[static_cast<std::size_t>(k - 1)];
         if (shortRead && failing != Operation::read) continue;
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations.size()) +
-                     (shortRead ? ", a short read" : ""));
+                     (shortRead ? ", a short read" : persistent ? " and every one after it" : ""));
         TempDir dir;
         const auto path = dir.file("game.sav");
         writeBytes(path, before);
@@ -137,6 +141,7 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         plan = FaultPlan{};
         plan.failAt = k;
         plan.shortRead = shortRead;
+        plan.persistent = persistent;
         const std::string outcome = outcomeOf(state, party);
 
         const bool inTheLook = k >= lookStart && k < firstFieldWrite;
