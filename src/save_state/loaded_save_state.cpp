@@ -148,7 +148,12 @@ SaveResult LoadedSaveState::save(const Party& party) {
   std::vector<std::uint8_t> image = encodeParty(party);
   PreparedSave prepared(*file);
   // The last look at the file comes after everything that can fail without changing a field, so
-  // the moment in which another program's write goes unseen is as short as it can be.
+  // the moment in which another program's write goes unseen is as short as it can be. A file
+  // cut short since the open is a change too, its fields intact or not.
+  if (prepared.sizeBefore() < loaded_.size) {
+    prepared.abandon();
+    return SaveResult{SaveOutcome::changedOnDisk, {}, LostPart::theRest, keptAll_};
+  }
   if (!fieldsAreOurs(prepared.fieldsOnDiskNow())) {
     prepared.abandon();
     return changedOnDisk;

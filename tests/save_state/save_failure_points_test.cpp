@@ -128,7 +128,9 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         const Operation failing = operations[static_cast<std::size_t>(k - 1)];
         if (shortRead && failing != Operation::read) continue;
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations.size()) +
-                     (shortRead ? ", a short read" : persistent ? " and every one after it" : ""));
+                     (shortRead    ? ", a short read"
+                      : persistent ? " and every one after it"
+                                   : ""));
         TempDir dir;
         const auto path = dir.file("game.sav");
         writeBytes(path, before);

@@ -94,13 +94,17 @@ std::vector<Operation> operationsOfASave() {
 TEST(SaveGuarantees, AnotherProgramAtEveryStepOfASave) {
   const std::vector<Operation> operations = operationsOfASave();
   ASSERT_GE(operations.size(), 20u);
-  enum class Change { renamedOver, deleted };
-  for (const Change change : {Change::renamedOver, Change::deleted}) {
+  enum class Change { renamedOver, deleted, cutShort };
+  const std::string names[] = {"renamed over", "deleted", "cut short in place, fields intact"};
+  for (const Change change : {Change::renamedOver, Change::deleted, Change::cutShort}) {
     for (int k = 1; k <= static_cast<int>(operations.size()) + 1; ++k) {
-      // The last operation asks which file the name held when the check opened it: a change
-      // from then on comes after the save.
-      const bool afterTheSave = k >= static_cast<int>(operations.size());
-      SCOPED_TRACE(std::string(change == Change::deleted ? "deleted" : "renamed over") +
+      // The last operation asks the file the name held when the check opened it its identity
+      // and size: a rename or a delete from then on comes after the save, a cut in place only
+      // after that operation.
+      const int seenUpTo =
+          static_cast<int>(operations.size()) - (change == Change::cutShort ? 0 : 1);
+      const bool afterTheSave = k > seenUpTo;
+      SCOPED_TRACE(names[static_cast<int>(change)] +
                    (afterTheSave ? " after the save"
                                  : " before operation " + std::to_string(k) + " of " +
                                        std::to_string(operations.size())));
@@ -109,6 +113,10 @@ TEST(SaveGuarantees, AnotherProgramAtEveryStepOfASave) {
       const std::function<void()> otherProgram = [&h, change] {
         if (change == Change::deleted) {
           h.fake.disk.remove(h.savePath);
+        } else if (change == Change::cutShort) {
+          Bytes now = h.fileBytes();
+          now.resize(saveStateExtent);
+          h.fake.disk.rewrite(h.savePath, now);
         } else {
           h.replaceFile(otherProgramsFile());
         }
@@ -145,19 +153,22 @@ TEST(SaveGuarantees, AnotherProgramAtEveryStepOfASave) {
             << shown;
         if (change == Change::deleted) {
           EXPECT_FALSE(there) << "no file made at the name";
+        } else if (change == Change::cutShort) {
+          EXPECT_EQ(afterFirst.size(), saveStateExtent) << "the rest of the state not yet back";
         } else {
           EXPECT_EQ(afterFirst, otherProgramsFile()) << "the other program's file untouched";
         }
       }
       const ScreenModel& asked = h.frame(question);
       EXPECT_EQ(textAt(asked, 15, 15), changedOnDisk) << "the next save asks";
-      EXPECT_EQ(textAt(asked, 18, 15),
-                change == Change::deleted
-                    ? "It was deleted; Y writes it again as loaded, with your changes."
-                    : "");
+      const std::string lines[] = {
+          "", "It was deleted; Y writes it again as loaded, with your changes.",
+          "It is shorter than when loaded; Y puts the rest back as loaded."};
+      EXPECT_EQ(textAt(asked, 18, 15), lines[static_cast<int>(change)]);
       EXPECT_EQ(textAt(h.frame(confirmation), 15, 15), saveComplete);
-      if (change == Change::deleted) {
-        EXPECT_EQ(h.fileBytes(), withEdit(testing::fixtureSaveState()));
+      if (change != Change::renamedOver) {
+        EXPECT_EQ(h.fileBytes(), withEdit(testing::fixtureSaveState()))
+            << "the state as loaded put back, with the edit";
       } else if (afterTheSave) {
         // The edit was saved: since then the player changed nothing, and the merge takes the
         // other program's value of every field.
@@ -296,19 +307,26 @@ TEST(SaveGuarantees, AFileInAnotherFormatIsRefusedAndNeverWritten) {
     std::string message;  // empty: a flat file, loaded
   };
   const Case cases[] = {
-      {"gzip", {0x1F, 0x8B, 0x08, 0x00},
+      {"gzip",
+       {0x1F, 0x8B, 0x08, 0x00},
        "A gzip file, not a save state: unpack it (gzip -d) or save uncompressed"},
-      {"zstd", {0x28, 0xB5, 0x2F, 0xFD},
+      {"zstd",
+       {0x28, 0xB5, 0x2F, 0xFD},
        "A zstd file, not a save state: unpack it (zstd -d) or save uncompressed"},
-      {"xz", {0xFD, '7', 'z', 'X', 'Z', 0x00},
+      {"xz",
+       {0xFD, '7', 'z', 'X', 'Z', 0x00},
        "An xz file, not a save state: unpack it (xz -d) or save uncompressed"},
-      {"bzip2", {'B', 'Z', 'h', '9'},
+      {"bzip2",
+       {'B', 'Z', 'h', '9'},
        "A bzip2 file, not a save state: unpack it (bzip2 -d) or save uncompressed"},
-      {"zip", {'P', 'K', 0x03, 0x04},
+      {"zip",
+       {'P', 'K', 0x03, 0x04},
        "A zip archive, not a save state: take it out (unzip) or save uncompressed"},
-      {"PNG", {0x89, 'P', 'N', 'G', 0x0D, 0x0A},
+      {"PNG",
+       {0x89, 'P', 'N', 'G', 0x0D, 0x0A},
        "A PNG image, not a save state: load the emulator's uncompressed state file"},
-      {"zlib chunks", {'#', 'R', 'Z', 'I', 'P', 'v'},
+      {"zlib chunks",
+       {'#', 'R', 'Z', 'I', 'P', 'v'},
        "A zlib-chunked state (#RZIPv): set the emulator to save uncompressed"},
       {"a flat file starting 1F 00", {0x1F, 0x00, 0x8B}, ""},
       {"a flat file starting BZ", {'B', 'Z', 'x'}, ""},
@@ -342,7 +360,8 @@ TEST(SaveGuarantees, AFileInAnotherFormatIsRefusedAndNeverWritten) {
       EXPECT_EQ(status, ExitStatus::otherFormat);
       bool shown = false;
       for (const ScreenModel& frame : h.terminal.frames()) {
-        for (int row = 1; row <= screenRows; ++row) shown = shown || textAt(frame, row, 1) == c.message;
+        for (int row = 1; row <= screenRows; ++row)
+          shown = shown || textAt(frame, row, 1) == c.message;
       }
       EXPECT_TRUE(shown) << "the report names the format and what to do";
       EXPECT_EQ(h.fileBytes(), file) << "the file untouched";
