@@ -139,6 +139,45 @@ case_pages_dropped_before_the_read_back() {
   check "no page of the file is cached when the read-back starts" test "$pages" -eq 0
 }
 
+# --- a file renamed over the name during the writes is no save ---------------------------------
+# The second field write is held at its start (strace prints a call's name as it starts, so the
+# log shows when); another program then renames its own file over the name. The fields went
+# into the file loaded, which no name holds: no "Save complete!", Exit gives 74, and the next
+# save finds another file at the name and asks.
+case_renamed_over_during_the_writes() {
+  make_fixture game.sav
+  ln game.sav loaded.sav  # the file loaded, still reachable once the name holds another
+  make_fixture theirs.sav
+  put_bytes theirs.sav 10172 11 11
+  cp theirs.sav theirs-original.sav
+  # The leak checker of a sanitizer build cannot run under strace; it is not what is measured here.
+  printf "${strength77}2x24" | ASAN_OPTIONS=detect_leaks=0 strace -qq -o strace.log \
+    -e trace=pwrite64 -e inject=pwrite64:delay_enter=3000000:when=2 "$binary" game.sav \
+    >out.txt 2>err.txt &
+  local pid=$! deadline=$((SECONDS + 20)) started
+  while :; do
+    started=$(grep -c '^pwrite64(' strace.log 2>/dev/null) || started=0
+    ((started < 2 && SECONDS < deadline)) || break
+    sleep 0.05
+  done
+  mv theirs.sav game.sav
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
+  check "the rename came during the writes: one field written, the next held" \
+    test "$(grep -c '^pwrite64(' strace.log)" -ge 2
+  check "no Save complete!" bash -c '! grep -qF "Save complete" out.txt'
+  check "the save failed: File replaced on disk during the save" \
+    grep -qxF "questmoor-edit: game.sav: File replaced on disk during the save" err.txt
+  check "the next save asks: the file has changed on disk" \
+    grep -qF "game.sav: the file has changed on disk since it was loaded; not saved" err.txt
+  check "Exit gives 74" test "$status" -eq 74
+  check "the name holds the other program's file, untouched" cmp game.sav theirs-original.sav
+  check "the edit went into the file loaded, which no name but ours holds" \
+    test "$(xxd -s 9988 -l 1 -p loaded.sav)" = 4d
+}
+
 # --- a file-size limit never kills a save halfway ------------------------------------------------
 # under_limit KIB FILE KEYS: the editor on FILE under `ulimit -f KIB` (bash counts 1024 bytes).
 under_limit() {
