@@ -131,7 +131,13 @@ SaveResult LoadedSaveState::commit(PreparedSave& prepared, FileIdentity file,
   // were written: they then went into a file no name holds, and the save did not happen. The
   // next save finds another file at the name and asks.
   if (!nameHolds(file)) throw Failure(message::fileReplacedDuringSave);
-  if (keptAll_) keepFields(kept_, image, static_cast<std::size_t>(file.size));
+  // A file another program lengthened past the limit since is no longer kept.
+  keptAll_ = keptAll_ && file.size <= keptFileLimit;
+  if (keptAll_) {
+    keepFields(kept_, image, static_cast<std::size_t>(file.size));
+  } else {
+    kept_.clear();
+  }
   baseline_ = std::move(image);
   attempted_.clear();
   loaded_ = file;
