@@ -159,8 +159,9 @@ void put(Bytes& bytes, FieldRef field, const Bytes& value) {
 TEST(SaveOverMerge, EveryKindOfFieldByWhoChangedIt) {
   for (const KindCase& k : kinds) {
     for (const WhoCase& w : whos) {
-      for (const auto& [written, how] : writtens) {
-        SCOPED_TRACE(k.kind + ", changed by " + w.who + how);
+      for (const auto& way : writtens) {
+        const Written written = way.first;
+        SCOPED_TRACE(k.kind + ", changed by " + w.who + way.second);
         const bool player = w.by == ChangedBy::player || w.by == ChangedBy::both;
         const bool other = w.by == ChangedBy::otherProgram || w.by == ChangedBy::both;
         EditorHarness h;
