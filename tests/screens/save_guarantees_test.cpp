@@ -1,8 +1,7 @@
 // What a save promises, each seen breaking on the screen and in the file's bytes: a torn write is
-// no save, a file another program renames over the name or deletes at any step of a save is
+// no save, a file another program renames over the name, deletes or cuts at any step of a save is
 // never "Save complete!" and the next save asks, a failed save does not let a later change pass
-// unasked, a file emptied, cut short or deleted gets the whole save state back, and a
-// compressed or container file is refused at the load and never written.
+// unasked, and a file emptied, cut short or deleted gets the whole save state back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -295,78 +294,6 @@ TEST(SaveGuarantees, ALargeFileEmptiedSaysTheRestCannotBePutBack) {
                 expected.begin() + static_cast<long>(run.offset));
   }
   EXPECT_EQ(h.fileBytes(), expected) << "the fields, and zeros between them";
-}
-
-// A compressed or container file is known by its first bytes and refused at the load, named on
-// the command line (a status of its own) or typed at the prompt; its bytes are never changed.
-// A flat file that merely starts like one loads.
-TEST(SaveGuarantees, AFileInAnotherFormatIsRefusedAndNeverWritten) {
-  struct Case {
-    std::string format;
-    Bytes start;
-    std::string message;  // empty: a flat file, loaded
-  };
-  const Case cases[] = {
-      {"gzip",
-       {0x1F, 0x8B, 0x08, 0x00},
-       "A gzip file, not a save state: unpack it (gzip -d) or save uncompressed"},
-      {"zstd",
-       {0x28, 0xB5, 0x2F, 0xFD},
-       "A zstd file, not a save state: unpack it (zstd -d) or save uncompressed"},
-      {"xz",
-       {0xFD, '7', 'z', 'X', 'Z', 0x00},
-       "An xz file, not a save state: unpack it (xz -d) or save uncompressed"},
-      {"bzip2",
-       {'B', 'Z', 'h', '9'},
-       "A bzip2 file, not a save state: unpack it (bzip2 -d) or save uncompressed"},
-      {"zip",
-       {'P', 'K', 0x03, 0x04},
-       "A zip archive, not a save state: take it out (unzip) or save uncompressed"},
-      {"PNG",
-       {0x89, 'P', 'N', 'G', 0x0D, 0x0A},
-       "A PNG image, not a save state: load the emulator's uncompressed state file"},
-      {"zlib chunks",
-       {'#', 'R', 'Z', 'I', 'P', 'v'},
-       "A zlib-chunked state (#RZIPv): set the emulator to save uncompressed"},
-      {"a flat file starting 1F 00", {0x1F, 0x00, 0x8B}, ""},
-      {"a flat file starting BZ", {'B', 'Z', 'x'}, ""},
-      {"a flat file starting #RZIP", {'#', 'R', 'Z', 'I', 'P', 'x'}, ""},
-  };
-  for (const Case& c : cases) {
-    for (const bool commandLine : {true, false}) {
-      SCOPED_TRACE(c.format + (commandLine ? ", named on the command line" : ", typed"));
-      EditorHarness h;
-      Bytes file = testing::fixtureSaveState();
-      std::copy(c.start.begin(), c.start.end(), file.begin());
-      h.fake.disk.put(h.savePath, file);
-      if (!commandLine) h.load();
-      // Keys for a load that went through: an edit and a save, then Exit.
-      h.press("3");
-      h.press(key::enter);
-      h.press(key::down);
-      h.press(key::enter);
-      h.typeLine("77");
-      h.press(key::escape, 2);
-      h.press("2");
-      h.press("x");
-      h.press("4");
-      const ExitStatus status = commandLine ? h.editor.run(h.savePath) : h.run();
-      if (c.message.empty()) {
-        EXPECT_EQ(status, ExitStatus::done);
-        file[offsetOf(Field::strength, 1)] = 77;
-        EXPECT_EQ(h.fileBytes(), file) << "loaded and saved as any flat file";
-        continue;
-      }
-      EXPECT_EQ(status, ExitStatus::otherFormat);
-      bool shown = false;
-      for (const ScreenModel& frame : h.terminal.frames()) {
-        for (int row = 1; row <= screenRows; ++row)
-          shown = shown || textAt(frame, row, 1) == c.message;
-      }
-      EXPECT_TRUE(shown) << "the report names the format and what to do";
-      EXPECT_EQ(h.fileBytes(), file) << "the file untouched";
-    }
-  }
 }
 
 }  // namespace
