@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/failure.h"
 #include "party/edit_session.h"
 #include "party/party.h"
 #include "save_state/file_format.h"
@@ -41,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<LoadedSaveState> state;
   try {
     state.emplace(LoadedSaveState::load(disk, "game.sav", party, Creation::refuseMissing));
-  } catch (const FileInOtherFormat&) {
-    if (disk.bytes("game.sav") != original) std::abort();
+  } catch (const Failure& failure) {
+    // The one failure a load from memory can give: a file in another format, left as it was.
+    if (!isOtherFormatRefusal(failure.text()) || disk.bytes("game.sav") != original) std::abort();
     return 0;
   }
   // Another program cuts the file short (the first byte says where), and the player saves over it.

@@ -8,8 +8,6 @@
 #include <span>
 #include <string_view>
 
-#include "common/failure.h"
-
 namespace questmoor {
 
 // A format the editor refuses: its name and the one line that says so and what to do.
@@ -25,11 +23,8 @@ inline constexpr std::size_t formatSignatureLength = 6;
 // are read as they are). Fewer bytes than a signature's never match it.
 std::optional<OtherFormat> otherFormatOf(std::span<const std::uint8_t> firstBytes);
 
-// A load refused because the file is in another format: nothing was written, and a file named
-// on the command line ends the run with a status of its own.
-class FileInOtherFormat : public Failure {
- public:
-  explicit FileInOtherFormat(const OtherFormat& format) : Failure(format.refusal) {}
-};
+// The failure's text is one format's refusal: a load refused because the file is in another
+// format, nothing written, which ends the run with a status of its own.
+bool isOtherFormatRefusal(std::string_view failureText);
 
 }  // namespace questmoor

@@ -51,9 +51,9 @@ inline constexpr std::size_t keptFileLimit = std::size_t{64} << 20;
 
 class LoadedSaveState {
  public:
-  // Opens the file by the load rules and fills the party from it. Throws a Failure; a
-  // FileInOtherFormat (save_state/file_format.h) for a compressed or container file, which is
-  // never written into.
+  // Opens the file by the load rules and fills the party from it. Throws a Failure; for a
+  // compressed or container file, which is never written into, with its format's refusal
+  // (save_state/file_format.h).
   static LoadedSaveState load(FileSystem& system, std::string_view name, Party& party,
                               Creation creation);
 

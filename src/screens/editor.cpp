@@ -29,9 +29,8 @@ ExitStatus Editor::run(std::optional<std::string_view> fileName) {
     }
     // A compressed or packed file is a status of its own: a script can tell it from a file
     // that could not be opened, and knows it was not changed.
-    status = dynamic_cast<const FileInOtherFormat*>(&failure) != nullptr
-                 ? ExitStatus::otherFormat
-                 : ExitStatus::failureReport;
+    status =
+        isOtherFormatRefusal(failure.text()) ? ExitStatus::otherFormat : ExitStatus::failureReport;
   }
   console.finish();
   return status;
