@@ -36,6 +36,7 @@ std::vector<std::uint8_t> fixtureSaveState() {
   put(538, {49, 11, 28, 11, 63, 63, 63, 63});
   put(292, {11});
   put(232, {40});
+  put(334, {100, 0});  // maximum HP 100
   // Slot 10 holds a class code without a label.
   put(295, {23});
   put(10172, {0xD2, 0x04});  // gold 1234

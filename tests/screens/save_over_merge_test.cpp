@@ -77,6 +77,10 @@ const KindCase kinds[] = {
      FieldRef::member(2, Field::maximumHp), {0x34, 0x12}},
     // The player's value differs from the loaded one in its high byte only: the whole field is
     // the player's change, not its low byte.
+    {"a 2-byte number, its high byte only (slot 7's maximum HP, 100 to 356)",
+     FieldRef::member(7, Field::maximumHp), 7,
+     typed(11, "356"), {356u, {0x64, 0x01}}, {770u, {0x02, 0x03}},
+     FieldRef::member(8, Field::maximumHp), {0x34, 0x12}},
     {"a 2-byte number, its high byte only (slot 1's maximum HP, 1000 to 744)",
      FieldRef::member(1, Field::maximumHp), 1,
      typed(11, "744"), {744u, {0xE8, 0x02}}, {770u, {0x02, 0x03}},
