@@ -89,6 +89,10 @@ test_packages=(
   binutils:readelf
   strace:strace
   xxd:xxd
+  zstd:zstd
+  xz-utils:xz
+  bzip2:bzip2
+  zip:zip
   util-linux-extra:fincore
   fuse3:fusermount3
   python3-fusepy:/usr/lib/python3/dist-packages/fusepy.py

@@ -20,7 +20,7 @@ echo "     exit_status.h: $table"
 check "exit_status.h holds a table of statuses" test -n "$table"
 
 # What each status must be about wherever it is listed (a word of its meaning), and the signals'.
-declare -A meaning=([0]='Exit' [1]='terminal' [2]='argument|option' [66]='not exist' [70]='internal error|fault'
+declare -A meaning=([0]='Exit' [1]='terminal' [2]='argument|option' [65]='compressed' [66]='not exist' [70]='internal error|fault'
                     [74]='save.*(could not|did not|failed)|(could not|cannot) be written' [255]='failure' ['128+N']='signal')
 
 # statuses_of: from "N<TAB>meaning" lines, the statuses, one line, 128+n written 128+N.

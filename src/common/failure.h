@@ -22,6 +22,9 @@ inline constexpr std::string_view diskMediaError = "Disk-media error";
 inline constexpr std::string_view deviceIoError = "Device I/O error";
 inline constexpr std::string_view deviceUnavailable = "Device unavailable";
 inline constexpr std::string_view inputPastEndOfFile = "Input past end of file";
+// A save whose file left the name while it was written (another program renamed a file over
+// it or deleted it): the fields went into a file no name holds.
+inline constexpr std::string_view fileReplacedDuringSave = "File replaced on disk during the save";
 }  // namespace message
 
 class Failure : public std::runtime_error {

@@ -11,8 +11,9 @@
 
 namespace questmoor {
 
-PreparedSave::PreparedSave(SaveStateFile& file) : file_(file) {
-  sizeBefore_ = file_.makeRoomFor(saveStateExtent);
+PreparedSave::PreparedSave(SaveStateFile& file, std::span<const std::uint8_t> restore)
+    : file_(file), sizeMade_(std::max(saveStateExtent, restore.size())) {
+  sizeBefore_ = file_.makeRoomFor(sizeMade_, restore);
   try {
     // Every block under the bytes to be written is taken now, so a full disk stops the save
     // here, before any field changes, in a sparse file too.
@@ -34,7 +35,7 @@ std::vector<std::uint8_t> PreparedSave::fieldsOnDiskNow() const {
 
 void PreparedSave::abandon() {
   open_ = false;
-  if (sizeBefore_ < saveStateExtent) file_.truncateTo(sizeBefore_);
+  if (sizeBefore_ < sizeMade_) file_.truncateTo(sizeBefore_);
 }
 
 void PreparedSave::commit(const std::vector<std::uint8_t>& image) {

@@ -2,8 +2,10 @@
 // fields written, synced and read back, or the readying undone.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "save_state/save_state_file.h"
@@ -16,8 +18,10 @@ namespace questmoor {
 // fields, syncs and reads them back) or abandons (the lengthening undone, nothing written).
 class PreparedSave {
  public:
-  // Throws a Failure, with the lengthening undone, when the file cannot be made ready.
-  explicit PreparedSave(SaveStateFile& file);
+  // Throws a Failure, with the lengthening undone, when the file cannot be made ready. A file
+  // shorter than `restore` is lengthened with its bytes (a save state put back as it was
+  // loaded), one shorter than the last field with zero bytes past that.
+  explicit PreparedSave(SaveStateFile& file, std::span<const std::uint8_t> restore = {});
   PreparedSave(const PreparedSave&) = delete;
   PreparedSave& operator=(const PreparedSave&) = delete;
   // A save that is neither committed nor abandoned (a Failure on its way) is abandoned.
@@ -26,6 +30,8 @@ class PreparedSave {
   // The field bytes the file holds now, and its size before the save lengthened it.
   std::vector<std::uint8_t> fieldsOnDiskNow() const;
   std::size_t sizeBefore() const { return sizeBefore_; }
+  // The size the file has from the preparing on.
+  std::size_t sizeAfter() const { return std::max(sizeBefore_, sizeMade_); }
   // Writes the fields of the image, syncs and reads them back. Throws a Failure (the file then
   // keeps its new length: fields may hold the image's bytes).
   void commit(const std::vector<std::uint8_t>& image);
@@ -35,7 +41,8 @@ class PreparedSave {
  private:
   SaveStateFile& file_;
   std::size_t sizeBefore_ = 0;
-  bool open_ = true;  // neither committed nor abandoned yet
+  std::size_t sizeMade_ = 0;  // the size the preparing lengthens the file to
+  bool open_ = true;          // neither committed nor abandoned yet
 };
 
 }  // namespace questmoor

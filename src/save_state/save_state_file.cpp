@@ -2,6 +2,8 @@
 // ranges, the lengthening and the taking of blocks.
 #include "save_state/save_state_file.h"
 
+#include <algorithm>
+
 #include "common/failure.h"
 
 namespace questmoor {
@@ -34,14 +36,18 @@ std::vector<std::uint8_t> SaveStateFile::readExisting(std::size_t offset,
   return readWhole(offset, length, PastTheEnd::isAFailure);
 }
 
-std::size_t SaveStateFile::makeRoomFor(std::size_t size) {
+std::size_t SaveStateFile::makeRoomFor(std::size_t size, std::span<const std::uint8_t> fill) {
   const std::size_t oldSize = file_->sizeAllowingGrowthTo(size);
   if (oldSize >= size) return oldSize;
-  // Real zero bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
+  // Real bytes, not a hole: the blocks are taken now, so a full disk shows here, before any
   // field is changed, and the file goes back to its old length.
-  const std::vector<std::uint8_t> zeros(size - oldSize, 0);
+  std::vector<std::uint8_t> tail(size - oldSize, 0);
+  if (fill.size() > oldSize) {
+    const auto from = fill.subspan(oldSize, std::min(fill.size(), size) - oldSize);
+    std::copy(from.begin(), from.end(), tail.begin());
+  }
   try {
-    write(oldSize, zeros);
+    write(oldSize, tail);
   } catch (const Failure&) {
     truncateTo(oldSize);
     throw;

@@ -27,9 +27,9 @@ class SaveStateFile {
   std::vector<std::uint8_t> readExisting(std::size_t offset, std::size_t length) const;
   void write(std::size_t offset, std::span<const std::uint8_t> bytes);
   // Makes the file ready to hold size bytes: a Failure (Disk full) when the file-size limit is
-  // below that, and a shorter file lengthened with zero bytes (cut back if that fails). Gives the
-  // size the file had before.
-  std::size_t makeRoomFor(std::size_t size);
+  // below that, and a shorter file lengthened with the bytes of `fill` at the same offsets, zero
+  // bytes past its end (cut back if that fails). Gives the size the file had before.
+  std::size_t makeRoomFor(std::size_t size, std::span<const std::uint8_t> fill = {});
   // Cuts the file back to a size (a lengthening undone); a failure to do so is not reported.
   void truncateTo(std::size_t size) { file_->truncateTo(size); }
   // Flushes written bytes to the disk.

@@ -3,6 +3,7 @@
 
 #include "common/failure.h"
 #include "console/interrupted.h"
+#include "save_state/file_format.h"
 #include "screens/screens.h"
 
 namespace questmoor {
@@ -26,7 +27,10 @@ ExitStatus Editor::run(std::optional<std::string_view> fileName) {
       console.finish();
       throw;
     }
-    status = ExitStatus::failureReport;
+    // A compressed or packed file is a status of its own: a script can tell it from a file
+    // that could not be opened, and knows it was not changed.
+    status =
+        isOtherFormatRefusal(failure.text()) ? ExitStatus::otherFormat : ExitStatus::failureReport;
   }
   console.finish();
   return status;

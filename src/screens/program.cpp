@@ -53,6 +53,8 @@ constexpr std::string_view helpText =
     "  0    Exit chosen, and every save asked for went through, or a later one did\n"
     "  1    the terminal cannot be used\n"
     "  2    an unknown option, or more than one file\n"
+    "  65   the file is compressed or in a container (gzip, zstd, xz, bzip2, zip, PNG,\n"
+    "       zlib chunks), not a save state the editor can change: it was not changed\n"
     "  66   FILE does not exist (or is a link to nothing)\n"
     "  70   an internal error of the editor's own (please report it)\n"
     "  74   Exit chosen while the last save asked for did not write the file (it\n"

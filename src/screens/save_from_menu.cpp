@@ -14,15 +14,31 @@ constexpr int messageColumn = 15;
 
 constexpr std::string_view changedOnDiskText = "The file has changed on disk since it was loaded.";
 
+// The line below the question for a file that lost bytes, by what it lost and whether the bytes
+// kept at the load put them back.
+std::string_view lostPartText(const SaveResult& result) {
+  if (result.lost == LostPart::whole) {
+    return result.canPutBack ? "It was deleted; Y writes it again as loaded, with your changes."
+                             : "It was deleted; the rest of it cannot be put back.";
+  }
+  if (result.lost == LostPart::theRest) {
+    return result.canPutBack ? "It is shorter than when loaded; Y puts the rest back as loaded."
+                             : "It is shorter than when loaded; the rest cannot be put back.";
+  }
+  return {};
+}
+
 // Another program wrote the file since it was loaded (an emulator renames a new one over it):
 // the user decides. True to save over it.
-bool confirmSaveOverChangedFile(Console& console) {
+bool confirmSaveOverChangedFile(Console& console, const SaveResult& result) {
   console.moveTo(messageRow, messageColumn);
   console.print(changedOnDiskText);
   console.moveTo(messageRow + 1, messageColumn);
   console.print("Press Y to save over it, any other key to go back.");
   console.moveTo(messageRow + 2, messageColumn);
   console.print("Fields you did not change keep the file's new values.");
+  console.moveTo(messageRow + 3, messageColumn);
+  console.print(lostPartText(result));
   const Key key = console.waitKeyTypedAfterShown();
   return key.isCharacter(U'Y') || key.isCharacter(U'y');
 }
@@ -34,7 +50,8 @@ bool confirmSaveOverChangedFile(Console& console) {
 bool saveAsAsked(Editor& editor) {
   Console& console = editor.console;
   LoadedSaveState& saveState = *editor.saveState;
-  if (saveState.save(editor.session.party()) == SaveOutcome::saved) return true;
+  const SaveResult result = saveState.save(editor.session.party());
+  if (result.outcome == SaveOutcome::saved) return true;
   if (!console.interactive()) {
     console.moveTo(messageRow, messageColumn);
     console.print(changedOnDiskText);
@@ -42,9 +59,9 @@ bool saveAsAsked(Editor& editor) {
                         ": the file has changed on disk since it was loaded; not saved");
     return false;
   }
-  if (!confirmSaveOverChangedFile(console)) return false;
+  if (!confirmSaveOverChangedFile(console, result)) return false;
   // The question's lines go; the menu above them stays.
-  console.blank(messageRow, messageRow + 2, messageColumn);
+  console.blank(messageRow, messageRow + 3, messageColumn);
   saveState.saveOverFileAtName(editor.session.party(), [&](const FileValues& values) {
     editor.session.takeFileValues(values);
   });

@@ -99,6 +99,8 @@ TEST(LoadedSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
        false},
       {"the file is truncated", [](const auto& p) { std::filesystem::resize_file(p, 9000); },
        false},
+      {"the file is cut short after the last field, every field intact",
+       [](const auto& p) { std::filesystem::resize_file(p, saveStateExtent + 1); }, false},
       {"the file is deleted", [](const auto& p) { std::filesystem::remove(p); }, false},
   };
   for (const auto& c : cases) {
@@ -112,7 +114,7 @@ TEST(LoadedSaveState, SeesEveryWayAnotherProgramChangesTheFile) {
 TEST(LoadedSaveState, AfterASaveTheWrittenBytesAreTheBaseline) {
   LoadedFile file({1, 2, 3}, "short.sav");
   file.party.member(6).strength = 200;
-  ASSERT_EQ(file.state->save(file.party), SaveOutcome::saved);
+  ASSERT_EQ(file.state->save(file.party).outcome, SaveOutcome::saved);
   const auto saved = readBytes(file.path);
   ASSERT_EQ(saved.size(), saveStateExtent) << "the file grew to the last field";
   EXPECT_EQ(saved[offsetOf(Field::strength, 6)], 200) << "and holds what was saved";
@@ -142,9 +144,9 @@ TEST(LoadedSaveState, ADeletedFileIsCreatedAgainWhenSavedOver) {
   EditSession session(file.party);
   saveOver(*file.state, session);
   ASSERT_TRUE(std::filesystem::exists(file.path));
-  // The new file has no bytes of its own to keep: every field is the party's.
-  EXPECT_EQ(readBytes(file.path),
-            withFieldsOf(std::vector<std::uint8_t>(saveStateExtent, 0), pattern(0)));
+  // The new file has no bytes of its own to keep: the whole save state as loaded goes back,
+  // every field the party's, its length too.
+  EXPECT_EQ(readBytes(file.path), pattern(0));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void edit(Party& party) {
 
 std::string outcomeOf(LoadedSaveState& state, const Party& party) {
   try {
-    return state.save(party) == SaveOutcome::saved ? "saved" : "changed on disk";
+    return state.save(party).outcome == SaveOutcome::saved ? "saved" : "changed on disk";
   } catch (const Failure& failure) {
     return std::string(failure.text());
   }
@@ -108,21 +108,29 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         static_cast<int>(sync - operations.begin()) - static_cast<int>(fieldWrites) + 1;
     ASSERT_EQ(operations[static_cast<std::size_t>(firstFieldWrite - 2)], Operation::read)
         << "the look at the file comes right before the first field byte";
-    // After the read-back only the two files are let go of: the read-back copy, then the file
+    // After the read-back the two files are let go of: the read-back copy, then the file
     // written. A file system that stores at close fails there, and that is a failed save too.
-    ASSERT_GE(operations.size(), 3u);
-    EXPECT_EQ(operations[operations.size() - 3], Operation::read);
-    EXPECT_EQ(operations[operations.size() - 2], Operation::close);
-    EXPECT_EQ(operations.back(), Operation::close);
+    // Last, the name is opened again and its file's identity asked: a save whose file left the
+    // name meanwhile is no save.
+    ASSERT_GE(operations.size(), 5u);
+    const std::vector<Operation> last(operations.end() - 5, operations.end());
+    EXPECT_EQ(last, (std::vector<Operation>{Operation::read, Operation::close, Operation::close,
+                                            Operation::open, Operation::identity}));
     int lookStart = firstFieldWrite - 1;
     while (operations[static_cast<std::size_t>(lookStart - 2)] == Operation::read) --lookStart;
 
-    for (const bool shortRead : {false, true}) {
+    // A short read, one operation that fails, or every one from it on (a disk gone for good):
+    // the same outcome, as nothing of a save goes on after its first failure.
+    for (const int mode : {0, 1, 2}) {
+      const bool shortRead = mode == 1;
+      const bool persistent = mode == 2;
       for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
         const Operation failing = operations[static_cast<std::size_t>(k - 1)];
         if (shortRead && failing != Operation::read) continue;
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations.size()) +
-                     (shortRead ? ", a short read" : ""));
+                     (shortRead    ? ", a short read"
+                      : persistent ? " and every one after it"
+                                   : ""));
         TempDir dir;
         const auto path = dir.file("game.sav");
         writeBytes(path, before);
@@ -135,6 +143,7 @@ TEST(SaveFailurePoints, EveryOperationOfASaveFailsSafely) {
         plan = FaultPlan{};
         plan.failAt = k;
         plan.shortRead = shortRead;
+        plan.persistent = persistent;
         const std::string outcome = outcomeOf(state, party);
 
         const bool inTheLook = k >= lookStart && k < firstFieldWrite;

@@ -1,12 +1,20 @@
 // The fixture save state and the key helpers for whole-editor tests.
 #include "screens/editor_harness.h"
 
+#include <algorithm>
+
 #include "common/utf8.h"
+#include "save_state/save_state_layout.h"
 
 namespace questmoor::testing {
 
 std::vector<std::uint8_t> fixtureSaveState() {
-  std::vector<std::uint8_t> bytes(10174, 0);
+  // The bytes outside the party hold the rest of the emulator's state, never 0, so that a save
+  // that loses any of them shows.
+  std::vector<std::uint8_t> bytes(fixtureSize, 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 251 + 1);
+  for (const ByteRun& run : fieldRuns(0))
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(run.offset), run.length, 0);
   const auto put = [&](std::size_t offset, std::initializer_list<std::uint8_t> values) {
     std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
   };
@@ -28,6 +36,7 @@ std::vector<std::uint8_t> fixtureSaveState() {
   put(538, {49, 11, 28, 11, 63, 63, 63, 63});
   put(292, {11});
   put(232, {40});
+  put(334, {100, 0});  // maximum HP 100
   // Slot 10 holds a class code without a label.
   put(295, {23});
   put(10172, {0xD2, 0x04});  // gold 1234

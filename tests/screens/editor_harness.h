@@ -13,7 +13,9 @@
 
 namespace questmoor::testing {
 
-// 10174 bytes: a member in slot 1 (high block) and in slot 7 (low block), and 1234 gold.
+// A member in slot 1 (high block) and in slot 7 (low block), and 1234 gold; every byte outside
+// the fields non-zero, and a few past the gold.
+inline constexpr std::size_t fixtureSize = 10200;
 std::vector<std::uint8_t> fixtureSaveState();
 
 struct EditorHarness {

@@ -78,7 +78,9 @@ TEST(SaveFailurePoints, EveryOperationFailsOnTheScreenAndTheNextSaveGoesThrough)
     ASSERT_GE(operations.size(), 20u);
     std::cout << (path == SavePath::save ? "save" : "save over it") << ": " << operations.size()
               << " operations on the file\n";
-    ASSERT_EQ(operations.back(), Operation::close) << "the file is let go of last, and checked";
+    ASSERT_EQ(operations[operations.size() - 3], Operation::close)
+        << "the file is let go of, and checked, and then the name looked at";
+    ASSERT_EQ(operations.back(), Operation::identity);
     for (int k = 1; k <= static_cast<int>(operations.size()); ++k) {
       const Operation failing = operations[static_cast<std::size_t>(k - 1)];
       SCOPED_TRACE(std::string(path == SavePath::save ? "save" : "save over it") + ", operation " +

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "party/every_field.h"
@@ -74,6 +75,20 @@ const KindCase kinds[] = {
     {"a 2-byte number (slot 1's maximum HP, 1000)", FieldRef::member(1, Field::maximumHp), 1,
      typed(11, "500"), {500u, {0xF4, 0x01}}, {770u, {0x02, 0x03}},
      FieldRef::member(2, Field::maximumHp), {0x34, 0x12}},
+    // The player's value differs from the loaded one in its high byte only: the whole field is
+    // the player's change, not its low byte.
+    {"a 2-byte number, its high byte only (slot 7's maximum HP, 100 to 356)",
+     FieldRef::member(7, Field::maximumHp), 7,
+     typed(11, "356"), {356u, {0x64, 0x01}}, {770u, {0x02, 0x03}},
+     FieldRef::member(8, Field::maximumHp), {0x34, 0x12}},
+    {"a 2-byte number, its high byte only (slot 1's maximum HP, 1000 to 744)",
+     FieldRef::member(1, Field::maximumHp), 1,
+     typed(11, "744"), {744u, {0xE8, 0x02}}, {770u, {0x02, 0x03}},
+     FieldRef::member(2, Field::maximumHp), {0x34, 0x12}},
+    {"a 3-byte number, its top byte only (slot 1's experience, 9999999 to 38527)",
+     FieldRef::member(1, Field::experience), 1,
+     typed(13, "38527"), {38527u, {0x7F, 0x96, 0x00}}, {0x0A0B0Cu, {0x0C, 0x0B, 0x0A}},
+     FieldRef::member(2, Field::experience), {0x01, 0x02, 0x03}},
     {"a 3-byte number (slot 7's experience, 0)", FieldRef::member(7, Field::experience), 7,
      typed(13, "1234567"), {1234567u, {0x87, 0xD6, 0x12}}, {0x0A0B0Cu, {0x0C, 0x0B, 0x0A}},
      FieldRef::member(8, Field::experience), {0x01, 0x02, 0x03}},
@@ -103,6 +118,14 @@ const WhoCase whos[] = {{"the player", ChangedBy::player},
                         {"the other program", ChangedBy::otherProgram},
                         {"both", ChangedBy::both},
                         {"neither", ChangedBy::neither}};
+
+// How the other program leaves its file: written over in place, a new one renamed over it, or
+// a new one cut short after the last field (every field intact, the rest of the state gone).
+enum class Written { inPlace, renamedOver, cutShort };
+const std::pair<Written, std::string> writtens[] = {
+    {Written::inPlace, ", rewritten in place"},
+    {Written::renamedOver, ", a new file renamed over it"},
+    {Written::cutShort, ", a new file cut short after the last field"}};
 
 void put(Bytes& bytes, FieldRef field, const Bytes& value) {
   const ByteRun run = bytesOf(field);
@@ -140,9 +163,9 @@ void put(Bytes& bytes, FieldRef field, const Bytes& value) {
 TEST(SaveOverMerge, EveryKindOfFieldByWhoChangedIt) {
   for (const KindCase& k : kinds) {
     for (const WhoCase& w : whos) {
-      for (const bool renamedOver : {false, true}) {
-        SCOPED_TRACE(k.kind + ", changed by " + w.who +
-                     (renamedOver ? ", a new file renamed over it" : ", rewritten in place"));
+      for (const auto& way : writtens) {
+        const Written written = way.first;
+        SCOPED_TRACE(k.kind + ", changed by " + w.who + way.second);
         const bool player = w.by == ChangedBy::player || w.by == ChangedBy::both;
         const bool other = w.by == ChangedBy::otherProgram || w.by == ChangedBy::both;
         EditorHarness h;
@@ -164,8 +187,10 @@ TEST(SaveOverMerge, EveryKindOfFieldByWhoChangedIt) {
         if (other) put(newer, k.field, k.other.bytes);
         newer[238] ^= 0xFF;  // outside the fields
         h.terminal.onKeyTaken(question - 1, [&] {
-          if (renamedOver) {
+          if (written == Written::renamedOver) {
             h.replaceFile(newer);
+          } else if (written == Written::cutShort) {
+            h.replaceFile(Bytes(newer.begin(), newer.begin() + saveStateExtent + 3));
           } else {
             h.fake.disk.rewrite(h.savePath, newer);
           }
@@ -182,6 +207,12 @@ TEST(SaveOverMerge, EveryKindOfFieldByWhoChangedIt) {
 
         ASSERT_EQ(textAt(h.frame(question), 16, 15),
                   "Press Y to save over it, any other key to go back.");
+        EXPECT_EQ(textAt(h.frame(question), 18, 15),
+                  written == Written::cutShort
+                      ? "It is shorter than when loaded; Y puts the rest back as loaded."
+                      : "");
+        // Cut short, the file gets the rest of the state back as loaded, which is the rest of
+        // the other program's: the same file in the end.
         EXPECT_EQ(textAt(h.frame(confirmation), 15, 15), "Save complete! press  buttons!");
         Bytes expected = newer;
         if (player) put(expected, k.field, k.player.bytes);

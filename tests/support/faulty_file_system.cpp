@@ -33,6 +33,10 @@ class FaultyFile final : public SystemFile {
   std::size_t writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) override {
     plan_.next(Operation::write);
     if (plan_.forgetWrites) return bytes.size();
+    if (plan_.tornWrites) {
+      file_->writeAt(offset, bytes.first(1));  // reported whole, stored in part
+      return bytes.size();
+    }
     if (plan_.storeAtClose) {
       (*held_)[offset] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
       return bytes.size();
@@ -81,7 +85,8 @@ class FaultyFile final : public SystemFile {
 bool FaultPlan::next(Operation operation) {
   ++count;
   done.push_back(operation);
-  if (count != failAt) return false;
+  if (count == changeAt && otherProgram) otherProgram();
+  if (failAt == 0 || count < failAt || (count > failAt && !persistent)) return false;
   if (shortRead && operation == Operation::read) return true;
   throw Failure(chosenError(operation));
 }

@@ -1,9 +1,11 @@
-// A file system that wraps another and goes wrong on purpose: the k-th operation fails with an
-// error the system could give there (or a read comes back short), writes are taken and
-// forgotten, or the file is stored only when it is closed, as network and FUSE file systems do.
+// A file system that wraps another and goes wrong on purpose: the k-th operation (or every one
+// from it on) fails with an error the system could give there (or a read comes back short),
+// writes are taken and forgotten or torn, the file is stored only when it is closed, as network
+// and FUSE file systems do, or another program changes the file right before the k-th operation.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -35,17 +37,27 @@ constexpr std::string_view chosenError(Operation operation) {
 struct FaultPlan {
   int failAt = 0;          // 0: none
   bool shortRead = false;  // the read at failAt gives no byte instead of failing
+  // Every operation from failAt on fails, not only the one at failAt: a disk that went away.
+  bool persistent = false;
+  // Every write is reported done, but only its first byte reaches the file: a torn write that
+  // a read-back of part of each range would take for a whole one.
+  bool tornWrites = false;
   // Every write is reported done and never reaches the file: only a read-back from the disk
   // can tell.
   bool forgetWrites = false;
   // Writes are held (the file and its read-back copy read them) and reach the file only at a
   // close that goes through: a close that fails leaves the file as it was.
   bool storeAtClose = false;
+  // Another program's change to the file (a rename over the name, a rewrite, a delete), made
+  // right before the operation counted changeAt.
+  int changeAt = 0;
+  std::function<void()> otherProgram;
 
   int count = 0;
   std::vector<Operation> done;
 
-  // Counts an operation; true when it is to come back short. Throws the chosen Failure at failAt.
+  // Counts an operation, after letting the other program in at changeAt; true when it is to come
+  // back short. Throws the chosen Failure at failAt (from failAt on, when persistent).
   bool next(Operation operation);
 };
 

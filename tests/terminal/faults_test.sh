@@ -118,6 +118,7 @@ emulator_renames_a_new_state_over() {
 }
 rewritten_in_place() { put_bytes game.sav 9992 11; }
 truncated() { truncate -s 5000 game.sav; }
+emptied() { truncate -s 0 game.sav; }
 deleted() { rm game.sav; }
 
 case_file_renamed_over_asks_first() {
@@ -149,13 +150,27 @@ case_file_renamed_over_asks_first() {
 
 case_file_changed_in_place_asks_first() {
   local how
-  for how in rewritten_in_place truncated deleted; do
+  for how in rewritten_in_place truncated emptied deleted; do
     change_while_loaded "$how"
     wait_for "has changed on disk"
     check "$how: the save asks first" grep -qF "The file has changed on disk since it was loaded." <<<"$(screen_text)"
+    case $how in
+      truncated | emptied)
+        check "$how: the question says the file is shorter" \
+          grep -qF "It is shorter than when loaded; Y puts the rest back as loaded." <<<"$(screen_text)" ;;
+      deleted)
+        check "$how: the question says the file was deleted" \
+          grep -qF "It was deleted; Y writes it again as loaded, with your changes." <<<"$(screen_text)" ;;
+    esac
     keys y
     wait_for "Save complete"
     check "$how: y saves the party at the name" test "$(xxd -s 9988 -l 1 -p game.sav)" = 4d
+    if [[ $how != rewritten_in_place ]]; then
+      # The fixture's bytes outside the party are not zero: each is back as loaded.
+      make_fixture expected.sav
+      put_bytes expected.sav 9988 4d
+      check "$how: every other byte of the save state as loaded, its length too" cmp game.sav expected.sav
+    fi
     if [[ $how == rewritten_in_place ]]; then
       check "$how: the other program's agility, a field the player left alone, is kept" \
         test "$(xxd -s 9992 -l 1 -p game.sav)" = 11

@@ -119,6 +119,28 @@ case_file_argument_failures() {
     bash -c 'test "$(cat err.txt)" = "questmoor-edit: Bad file name or number" && test "$0" -eq 255' "$status"
 }
 
+# A save state packed by the format's own tool is refused at the load, the format named, with a
+# status of its own, and never written into: the keys that would edit and save it do nothing.
+case_packed_save_states_refused() {
+  local case tool file format
+  make_fixture game.sav
+  for case in "gzip -k|game.sav.gz|gzip" "zstd -q -k|game.sav.zst|zstd" "xz -k|game.sav.xz|xz" \
+              "bzip2 -k|game.sav.bz2|bzip2" "zip -q game.zip|game.zip|zip"; do
+    IFS='|' read -r tool file format <<<"$case"
+    # shellcheck disable=SC2086
+    $tool game.sav
+    cp "$file" original
+    pipe_keys -a "$file" 3 Enter Down Enter 77 Enter Esc Esc 2 x 4
+    check "$format: refused at the load with the format named, status 65" \
+      bash -c 'grep -qE "^questmoor-edit: $0: An? $1 (file|archive), not a save state" err.txt &&
+               test "$2" -eq 65' "$file" "$format" "$status"
+    check "$format: the file's bytes unchanged" cmp "$file" original
+  done
+  pipe_keys -a game.sav 3 Enter Down Enter 77 Enter Esc Esc 2 x 4
+  check "a flat file loads and saves as ever" \
+    bash -c 'test "$(xxd -s 9988 -l 1 -p game.sav)" = 4d && test "$0" -eq 0' "$status"
+}
+
 # A failed save with keys piped in: the message on standard error at once, no key taken for
 # it, and Exit ends with 74.
 case_failed_save_seen_by_scripts() {

@@ -139,6 +139,55 @@ case_pages_dropped_before_the_read_back() {
   check "no page of the file is cached when the read-back starts" test "$pages" -eq 0
 }
 
+# --- a file renamed over the name during the writes is no save ---------------------------------
+# The second field write is held at its start (strace prints a call's name as it starts, so the
+# log shows when); another program then renames its own file over the name. The fields went
+# into the file loaded, which no name holds: no "Save complete!", the edit kept, and the next
+# save finds another file at the name and asks; its Y writes the edit into the other program's
+# file.
+case_renamed_over_during_the_writes() {
+  make_fixture game.sav
+  ln game.sav loaded.sav  # the file loaded, still reachable once the name holds another
+  make_fixture theirs.sav
+  put_bytes theirs.sav 10172 11 11
+  cp theirs.sav theirs-original.sav
+  # The leak checker of a sanitizer build cannot run under strace; it is not what is measured here.
+  start_editor_as "env ASAN_OPTIONS=detect_leaks=0 strace -qq -o strace.log -e trace=pwrite64 -e inject=pwrite64:delay_enter=3000000:when=2"
+  load_game
+  keys 3 Enter Down Enter
+  wait_for "Limit"
+  keys 77 Enter Escape Escape
+  wait_for "4 Exit"
+  keys 2
+  local deadline=$((SECONDS + 20)) started
+  while :; do
+    started=$(grep -c '^pwrite64(' strace.log 2>/dev/null) || started=0
+    ((started < 2 && SECONDS < deadline)) || break
+    sleep 0.05
+  done
+  mv theirs.sav game.sav
+  wait_for "Your changes are kept" 10 || true  # the checks below say what came instead
+  check "the rename came during the writes: one field written, the next held" \
+    test "$(grep -c '^pwrite64(' strace.log)" -ge 2
+  check "no Save complete!: the save failed, File replaced on disk during the save" \
+    bash -c 'grep -qF "File replaced on disk during the save" <<<"$0" && ! grep -qF "Save complete" <<<"$0"' "$(screen_text)"
+  check "the name holds the other program's file, untouched" cmp game.sav theirs-original.sav
+  check "the edit went into the file loaded, which no name but ours holds" \
+    test "$(xxd -s 9988 -l 1 -p loaded.sav)" = 4d
+  keys x
+  wait_gone "Your changes are kept"
+  keys 2
+  check "the next save asks" wait_for "The file has changed on disk since it was loaded."
+  keys y
+  wait_for "Save complete! press  buttons!" 10
+  cp theirs-original.sav expected.sav
+  put_bytes expected.sav 9988 4d
+  check "its Y writes the kept edit into the other program's file" cmp game.sav expected.sav
+  keys x 4
+  wait_for "EXIT="
+  check "Exit gives 0: a later save went through" grep -qF "EXIT=0" <<<"$(screen_text)"
+}
+
 # --- a file-size limit never kills a save halfway ------------------------------------------------
 # under_limit KIB FILE KEYS: the editor on FILE under `ulimit -f KIB` (bash counts 1024 bytes).
 under_limit() {

@@ -471,25 +471,43 @@ def case_changed_on_disk_asks(checks, work, server, page_name, binary):
 # In place needs the File System Access API, which only Chromium has.
 @only("chromium")
 def case_deleted_before_the_save(checks, work, server, page_name, binary):
-    with open_page(work) as page:
-        page.open(server.url(page_name))
-        given_in_place(page, "demo.sav", demo_save.read_bytes())
-        keys = load + ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
-        page.keys(*keys)
-        # Another program deletes the file while the editor holds it loaded.
-        removed = page.js_async("const root = await navigator.storage.getDirectory();"
-                                "await root.removeEntry('demo.sav'); return 'ok';")
-        checks.check("the file was deleted", removed == "ok", str(removed))
-        page.keys("2")
-        checks.check("a deleted file is a change on disk: the question is asked",
-                     "The file has changed on disk since it was loaded." in page.text(), page.text())
-        page.keys("Y")
-        checks.check("Y saves it again", "Save complete!" in page.text(), page.text())
-        _, linux_bytes, _ = linux_run(binary, work, keys + ["2", "x", "4"])
-        # The demo save holds zeros outside its fields, so the file made again is byte for byte
-        # what the Linux program wrote into the whole file.
-        checks.check("the file made again holds the party: the Linux program's bytes",
-                     in_place_bytes(page, "demo.sav") == linux_bytes)
+    # The demo save with its bytes outside the party filled, as an emulator's state has them
+    # (the party's fields lie at 230-681 and 9988-10173): a save that loses any of them shows.
+    filled = bytearray(demo_save.read_bytes())
+    for offset in list(range(0, 230)) + list(range(700, 9988)):
+        filled[offset] = offset % 251 + 1
+    fixture = work / "filled.sav"
+    fixture.write_bytes(bytes(filled))
+    keys = load + ["3", "Enter", "Down", "Enter", "99", "Enter", "Esc", "Esc"]
+    _, linux_bytes, _ = linux_run(binary, work, keys + ["2", "x", "4"], fixture=fixture)
+    ways = [("deleted", "await root.removeEntry('demo.sav');",
+             "It was deleted; Y writes it again as loaded, with your changes."),
+            ("emptied", "const w = await (await root.getFileHandle('demo.sav')).createWritable();"
+                        "await w.close();",
+             "It is shorter than when loaded; Y puts the rest back as loaded."),
+            ("cut short", "const w = await (await root.getFileHandle('demo.sav'))"
+                          ".createWritable({keepExistingData: true});"
+                          "await w.truncate(6000); await w.close();",
+             "It is shorter than when loaded; Y puts the rest back as loaded.")]
+    for how, change, line in ways:
+        with open_page(work) as page:
+            page.open(server.url(page_name))
+            given_in_place(page, "demo.sav", bytes(filled))
+            page.keys(*keys)
+            # Another program deletes, empties or cuts the file while the editor holds it loaded.
+            done = page.js_async("const root = await navigator.storage.getDirectory();" + change +
+                                 "return 'ok';")
+            checks.check(f"{how}: the other program's change was made", done == "ok", str(done))
+            page.keys("2")
+            checks.check(f"{how}: a change on disk: the question is asked, and says what happened",
+                         "The file has changed on disk since it was loaded." in page.text() and
+                         line in page.text(), page.text())
+            page.keys("Y")
+            checks.check(f"{how}: Y saves it again", "Save complete!" in page.text(), page.text())
+            # Every byte outside the fields back as loaded, the edit in: the Linux program's
+            # bytes for the same edit of the whole file.
+            checks.check(f"{how}: the whole save state as loaded, with the edit: the Linux program's bytes",
+                         in_place_bytes(page, "demo.sav") == linux_bytes)
 
 
 def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
