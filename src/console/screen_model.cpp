@@ -57,7 +57,8 @@ void ScreenModel::splitWide(int row, int column) {
 
 void ScreenModel::putCharacter(char32_t character) {
   if (shownAsStandIn(character)) character = U'?';
-  const int width = displayWidth(character);
+  // Printable ASCII, most of what any screen shows, takes one column without a look-up.
+  const int width = character < 0x80 ? 1 : displayWidth(character);
   if (width == 0) {
     // A combining mark goes on the character before it; with none there it has nothing to mark.
     if (column_ == 1) return;
