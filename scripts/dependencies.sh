@@ -98,6 +98,15 @@ test_packages=(
   python3-fusepy:/usr/lib/python3/dist-packages/fusepy.py
   unicode-data:/usr/share/unicode/EastAsianWidth.txt
 )
+# What bench/run and bench/listing measure with, and dialog, the menu program they measure beside.
+bench_packages=(
+  "${build_packages[@]}"
+  tmux:tmux
+  procps:pgrep
+  strace:strace
+  dialog:dialog
+  python3:/usr/bin/python3
+)
 # The Windows build and its tests under wine.
 windows_packages=(
   mingw-w64:x86_64-w64-mingw32-g++-posix

@@ -1,6 +1,8 @@
 // Decoding and encoding of UTF-8, strict about overlong forms and surrogates.
 #include "common/utf8.h"
 
+#include <algorithm>
+
 namespace questmoor {
 namespace {
 
@@ -43,16 +45,7 @@ int utf8SequenceLength(std::string_view bytes) {
 
 std::vector<char32_t> decodeUtf8(std::string_view text) {
   std::vector<char32_t> result;
-  while (!text.empty()) {
-    const int length = utf8SequenceLength(text);
-    if (length <= 0) {
-      result.push_back(replacementCharacter);
-      text.remove_prefix(1);
-      continue;
-    }
-    result.push_back(decodeSequence(text, length));
-    text.remove_prefix(static_cast<std::size_t>(length));
-  }
+  forEachCodePoint(text, [&](char32_t character) { result.push_back(character); });
   return result;
 }
 
@@ -82,9 +75,15 @@ std::string encodeUtf8(char32_t codePoint) {
 }
 
 std::size_t textWidth(std::string_view text) {
+  // Every byte below 0x80 is one column: a printable one is itself, a control is shown as '?'.
+  // So a plain ASCII name is as wide as it is long, and is measured without decoding.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+  if (ascii) return text.size();
   std::size_t width = 0;
-  for (const char32_t character : decodeUtf8(text))
+  forEachCodePoint(text, [&](char32_t character) {
     width += shownAsStandIn(character) ? 1 : static_cast<std::size_t>(displayWidth(character));
+  });
   return width;
 }
 

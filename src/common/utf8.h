@@ -9,15 +9,38 @@ namespace questmoor {
 
 inline constexpr char32_t replacementCharacter = U'\uFFFD';
 
-// The code points of a UTF-8 text; a byte that does not start a valid sequence is one U+FFFD.
-std::vector<char32_t> decodeUtf8(std::string_view text);
-
 // Length in bytes of the valid UTF-8 sequence at the start of bytes, 0 when more bytes are needed
 // to tell, or -1 when the first byte does not start a valid sequence.
 int utf8SequenceLength(std::string_view bytes);
 
 // The code point of a valid sequence of the given length (from utf8SequenceLength).
 char32_t decodeUtf8Sequence(std::string_view bytes, int length);
+
+// Calls use(character) for each code point of a UTF-8 text, in order; a byte that does not start
+// a valid sequence is one U+FFFD. Nothing is allocated: a screen's print and a listing's widths
+// walk thousands of names.
+template <typename Use>
+void forEachCodePoint(std::string_view text, Use&& use) {
+  while (!text.empty()) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    if (lead < 0x80) {
+      use(static_cast<char32_t>(lead));
+      text.remove_prefix(1);
+      continue;
+    }
+    const int length = utf8SequenceLength(text);
+    if (length <= 0) {
+      use(replacementCharacter);
+      text.remove_prefix(1);
+      continue;
+    }
+    use(decodeUtf8Sequence(text, length));
+    text.remove_prefix(static_cast<std::size_t>(length));
+  }
+}
+
+// The code points of a UTF-8 text, as forEachCodePoint gives them.
+std::vector<char32_t> decodeUtf8(std::string_view text);
 
 std::string encodeUtf8(char32_t codePoint);
 

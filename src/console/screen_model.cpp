@@ -2,6 +2,7 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/utf8.h"
 
@@ -14,8 +15,19 @@ std::size_t index(int oneBased) {
 
 }  // namespace
 
+std::size_t ScreenModel::lineOf(int row) const {
+  const std::size_t line = top_ + index(row);
+  return line < cells_.size() ? line : line - cells_.size();
+}
+
+std::size_t ScreenModel::checkedLineOf(int row) const {
+  if (row < 1 || row > screenRows) throw std::out_of_range("no such row on the screen");
+  return lineOf(row);
+}
+
 void ScreenModel::clear() {
   for (auto& line : cells_) line.fill(Cell{U' ', colour_});
+  top_ = 0;
   row_ = 1;
   column_ = 1;
 }
@@ -26,11 +38,11 @@ void ScreenModel::moveTo(int row, int column) {
 }
 
 void ScreenModel::print(std::string_view text) {
-  for (const char32_t character : decodeUtf8(text)) putCharacter(character);
+  forEachCodePoint(text, [this](char32_t character) { putCharacter(character); });
 }
 
 Cell& ScreenModel::at(int row, int column) {
-  return cells_[index(row)][index(column)];
+  return cells_[lineOf(row)][index(column)];
 }
 
 void ScreenModel::splitWide(int row, int column) {
@@ -45,7 +57,8 @@ void ScreenModel::splitWide(int row, int column) {
 
 void ScreenModel::putCharacter(char32_t character) {
   if (shownAsStandIn(character)) character = U'?';
-  const int width = displayWidth(character);
+  // Printable ASCII, most of what any screen shows, takes one column without a look-up.
+  const int width = character < 0x80 ? 1 : displayWidth(character);
   if (width == 0) {
     // A combining mark goes on the character before it; with none there it has nothing to mark.
     if (column_ == 1) return;
@@ -97,18 +110,26 @@ void ScreenModel::eraseBackTo(ScreenPosition from) {
 }
 
 void ScreenModel::scroll() {
-  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill(Cell{U' ', colour_});
+  cells_[top_].fill(Cell{U' ', colour_});
+  top_ = lineOf(2);
   ++scrolls_;
 }
 
+bool ScreenModel::operator==(const ScreenModel& other) const {
+  for (int row = 1; row <= screenRows; ++row) {
+    if (cells_[lineOf(row)] != other.cells_[other.lineOf(row)]) return false;
+  }
+  return row_ == other.row_ && column_ == other.column_ && scrolls_ == other.scrolls_ &&
+         colour_ == other.colour_;
+}
+
 const Cell& ScreenModel::cell(int row, int column) const {
-  return cells_.at(index(row)).at(index(column));
+  return cells_[checkedLineOf(row)].at(index(column));
 }
 
 std::string ScreenModel::rowText(int row) const {
   std::string text;
-  const auto& line = cells_.at(index(row));
+  const auto& line = cells_[checkedLineOf(row)];
   std::size_t last = line.size();
   while (last > 0 && line[last - 1].character == U' ' && line[last - 1].marks[0] == 0) --last;
   for (std::size_t i = 0; i < last; ++i) {

@@ -54,16 +54,23 @@ class ScreenModel {
   const Cell& cell(int row, int column) const;
   // A row as UTF-8 text, trailing blanks dropped.
   std::string rowText(int row) const;
-  // Every cell, the cursor and the colour alike.
-  bool operator==(const ScreenModel&) const = default;
+  // Every cell as shown, the cursor and the colour alike.
+  bool operator==(const ScreenModel& other) const;
 
  private:
   void scroll();
   Cell& at(int row, int column);
+  // The stored line that shows the given row (1 to 25).
+  std::size_t lineOf(int row) const;
+  // The same for a row asked from outside, std::out_of_range for one not on the screen.
+  std::size_t checkedLineOf(int row) const;
   // Writing over one half of a wide character blanks the other half.
   void splitWide(int row, int column);
 
+  // The rows in a ring: row 1 is the line at top_, so that a scroll moves no cells (a listing
+  // of thousands of names scrolls tens of thousands of times before it is shown).
   std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
+  std::size_t top_ = 0;
   int row_ = 1;
   int column_ = 1;
   long scrolls_ = 0;

@@ -40,17 +40,25 @@ std::string listingCell(const DirectoryEntry& entry) {
   const std::size_t dot = name.rfind('.');
   const bool special = name == "." || name == "..";
   const bool hasExtension = !special && dot != std::string::npos && dot > 0;
-  const std::string base = hasExtension ? name.substr(0, dot) : name;
-  const std::string extension = hasExtension ? name.substr(dot + 1) : "";
-  if (widthOf(base) <= 8 && widthOf(extension) <= 3) {
-    // "." and ".." are the folder itself and the one above, not names; every other entry is
-    // shown as eight, a dot and three, with or without an extension.
-    if (special) return padded(base, 12) + suffix;
-    return padded(base, 8) + "." + padded(extension, 3) + suffix;
+  // No character's bytes hold a dot, so the name is as wide as its base, the dot and its
+  // extension together: a name wider than eight, a dot and three fits no short cell, and is
+  // measured once (a folder may hold thousands of long names).
+  const std::size_t nameWidth = widthOf(name);
+  if (nameWidth <= 12) {
+    const std::string base = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot + 1) : "";
+    if (widthOf(base) <= 8 && widthOf(extension) <= 3) {
+      // "." and ".." are the folder itself and the one above, not names; every other entry is
+      // shown as eight, a dot and three, with or without an extension.
+      if (special) return padded(base, 12) + suffix;
+      return padded(base, 8) + "." + padded(extension, 3) + suffix;
+    }
   }
-  const std::size_t used = widthOf(name) + 1 + suffix.size();
+  const std::size_t used = nameWidth + 1 + suffix.size();
   const std::size_t cells = (used + listingCellWidth - 1) / listingCellWidth;
-  return padded(name + " ", cells * listingCellWidth - suffix.size()) + suffix;
+  std::string cell = name;
+  cell.append(cells * listingCellWidth - suffix.size() - nameWidth, ' ');
+  return cell + suffix;
 }
 
 }  // namespace questmoor

@@ -2,8 +2,11 @@
 // every locale (the tests run in whatever locale ctest has, often C).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "common/display_width_lookup.h"
 #include "common/utf8.h"
 
 namespace questmoor {
@@ -65,6 +68,78 @@ TEST(DisplayWidth, TextIsTheSumOfItsCharacters) {
   EXPECT_EQ(textWidth("e\u0301"), 1u);
   EXPECT_EQ(textWidth("\U0001F680\U0001FA70"), 4u);
   EXPECT_EQ(textWidth("\xFF"), 1u) << "a bad byte is one U+FFFD";
+}
+
+// The look-up by page answers for every code point what a search of the ranges does, and past the
+// last code point too.
+TEST(DisplayWidth, EveryCodePointTakesWhatTheTableSays) {
+  int differences = 0;
+  for (char32_t character = 0; character <= lastCodePoint + 0x100; ++character) {
+    if (displayWidth(character) == searchedWidth(character)) continue;
+    if (++differences <= 10) {
+      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(character) << ": "
+                    << displayWidth(character) << " by page, " << searchedWidth(character)
+                    << " in the table";
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(displayWidth(0xFFFFFFFF), 1);
+}
+
+// A text's width without decoding (plain ASCII) or decoded (any other) is the sum the table and
+// the stand-in rule give its characters, one by one.
+std::size_t widthCharacterByCharacter(std::string_view text) {
+  std::size_t width = 0;
+  for (const char32_t character : decodeUtf8(text))
+    width += shownAsStandIn(character) ? 1 : static_cast<std::size_t>(searchedWidth(character));
+  return width;
+}
+
+TEST(DisplayWidth, EveryAsciiByteTakesOneColumnAloneAndInAName) {
+  for (int byte = 0; byte < 0x80; ++byte) {
+    SCOPED_TRACE(byte);
+    const std::string alone(1, static_cast<char>(byte));
+    EXPECT_EQ(textWidth(alone), 1u);
+    EXPECT_EQ(textWidth(alone), widthCharacterByCharacter(alone));
+    const std::string inName = "ab" + alone + "\u65E5" + alone;
+    EXPECT_EQ(textWidth(inName), 6u);
+    EXPECT_EQ(textWidth(inName), widthCharacterByCharacter(inName));
+  }
+}
+
+TEST(DisplayWidth, MixedTextsTakeTheSumOfTheirCharacters) {
+  struct Case {
+    std::string_view text;
+    std::size_t width;
+    std::string_view what;
+  };
+  const Case cases[] = {
+      {"", 0, "nothing"},
+      {"game.sav", 8, "plain ASCII"},
+      {"tab\there\x7F", 9, "controls, each shown as one '?'"},
+      {"caf\u00E9.sav", 8, "a Latin-1 letter"},
+      {"cafe\u0301.sav", 8, "a combining accent after ASCII"},
+      {"\u65E5\u672C\u8A9E.sav", 10, "CJK ideographs"},
+      {"\uAC00\u1100\u1160", 4, "Hangul: a syllable, a leading consonant, a joined vowel"},
+      {"a\u200Bb", 3, "a zero-width space, shown as '?'"},
+      {"a\xE2\x80\xAE"
+       "b",
+       3, "a bidi override (U+202E), shown as '?'"},
+      {"\u0085", 1, "a C1 control, shown as '?'"},
+      {"x\xFFy", 3, "a byte that is no character"},
+      {"\xE6\x97", 2, "a sequence cut short: two bytes, two U+FFFD"},
+      {"\xC0\xAF", 2, "an overlong slash: two bytes, two U+FFFD"},
+      {"\xED\xA0\x80", 3, "a surrogate: three U+FFFD"},
+      {"\uFF21\uFF61", 3, "a fullwidth and a halfwidth form (one page, both widths)"},
+      {"\U0001F680a\U0001F6C6", 4, "a wide and a narrow transport symbol"},
+      {"\U0002FFFD\U0002FFFE", 3, "the wide range of plane 2 ends inside its last page"},
+      {"\U000E0100", 0, "a supplementary variation selector"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(textWidth(c.text), c.width);
+    EXPECT_EQ(textWidth(c.text), widthCharacterByCharacter(c.text));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace questmoor {
 namespace {
 
@@ -53,6 +57,55 @@ TEST(WideText, EraseBackToAPositionSurvivesScrolling) {
   EXPECT_EQ(screen.rowText(25), "");
   EXPECT_EQ(screen.row(), 24);
   EXPECT_EQ(screen.column(), 78);
+}
+
+// A listing scrolls the screen thousands of times before it is shown: every row still reads the
+// line written there, in its colour, and the row that came in at the bottom is blank.
+TEST(Scrolling, RowsReadWhatWasWrittenAfterAnyNumberOfScrolls) {
+  for (const int lines : {24, 25, 26, 49, 50, 51, 1000}) {
+    SCOPED_TRACE(lines);
+    ScreenModel screen;
+    for (int line = 1; line <= lines; ++line) {
+      screen.setColour(line % 2 == 0 ? Colour::yellow : Colour::lightGrey);
+      screen.print("line " + std::to_string(line));
+      screen.lineEnd();
+    }
+    const int scrolls = std::max(0, lines - 24);
+    EXPECT_EQ(screen.position().line, 25 + scrolls);
+    for (int row = 1; row <= 24; ++row) {
+      const int line = row + scrolls;
+      EXPECT_EQ(screen.rowText(row), line <= lines ? "line " + std::to_string(line) : "");
+      if (line <= lines) {
+        EXPECT_EQ(screen.cell(row, 1).colour, line % 2 == 0 ? Colour::yellow : Colour::lightGrey);
+      }
+    }
+    EXPECT_EQ(screen.rowText(25), "");
+    EXPECT_EQ(screen.row(), 25);
+    EXPECT_THROW(static_cast<void>(screen.rowText(26)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(screen.cell(0, 1)), std::out_of_range);
+  }
+}
+
+// Two screens that show the same cells, cursor and scroll count are equal, whichever row of each
+// was scrolled in last; one cell apart, they differ.
+TEST(Scrolling, ScreensCompareByWhatTheyShow) {
+  ScreenModel clearedAfter;
+  for (int line = 0; line < 31; ++line) clearedAfter.lineEnd();
+  clearedAfter.clear();
+  ScreenModel scrolledAfter;
+  scrolledAfter.clear();
+  for (int line = 0; line < 31; ++line) scrolledAfter.lineEnd();
+  for (ScreenModel* screen : {&clearedAfter, &scrolledAfter}) {
+    screen->moveTo(3, 5);
+    screen->print("same");
+  }
+  EXPECT_EQ(clearedAfter.rowText(3), "    same");
+  EXPECT_EQ(scrolledAfter.rowText(3), "    same");
+  EXPECT_EQ(clearedAfter, scrolledAfter);
+  scrolledAfter.moveTo(25, 80);
+  scrolledAfter.print("x");
+  scrolledAfter.moveTo(3, 9);
+  EXPECT_NE(clearedAfter, scrolledAfter);
 }
 
 }  // namespace

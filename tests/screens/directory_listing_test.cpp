@@ -26,6 +26,14 @@ TEST(DirectoryListing, CellsAreEighteenColumnsWide) {
       {"a.b", false, "a       .b        "},
       {"README", false, "README  .         "},
       {"a long name.sav", false, "a long name.sav                     "},
+      {"eightchr.sav", false, "eightchr.sav      "},  // the widest short cell: 12 columns
+      {"ninechars.sa", false, "ninechars.sa" + std::string(24, ' ')},
+      {"eightchr.save", false, "eightchr.save" + std::string(23, ' ')},
+      {"\u65E5\u672C\u8A9E\u306E.sav", false, "\u65E5\u672C\u8A9E\u306E.sav      "},
+      {"\u65E5\u672C\u8A9E\u306Ex.sav", false,
+       "\u65E5\u672C\u8A9E\u306Ex.sav" + std::string(23, ' ')},
+      {"00001" + std::string(246, 'x') + ".sav", false,  // the longest name: 15 cells
+       "00001" + std::string(246, 'x') + ".sav" + std::string(15, ' ')},
       {"longername", true, "longername  <DIR> "},
       {"a much longer folder", true, "a much longer folder          <DIR> "},
       {".hidden", false, ".hidden .         "},
