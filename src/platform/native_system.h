@@ -1,5 +1,5 @@
 // The System of the machine the program runs on, built once by main and handed to the editor:
-// this build's own host, folder, files and delivery (platform/SYSTEM/native_system_SYSTEM.cpp).
+// this build's own host, folder, files and delivery, each defined by this system's folder.
 #pragma once
 
 #include <memory>
@@ -10,18 +10,25 @@ namespace questmoor {
 
 class NativeSystem {
  public:
-  NativeSystem();
-  ~NativeSystem();
+  NativeSystem() = default;
   NativeSystem(const NativeSystem&) = delete;
   NativeSystem& operator=(const NativeSystem&) = delete;
 
   System& system() { return system_; }
 
  private:
-  // This system's implementations of the interfaces, held together.
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
-  System system_;
+  // Each is defined beside its system's implementation (platform/SYSTEM/host_SYSTEM.cpp and the
+  // others); the build compiles one system's set.
+  static std::unique_ptr<FileSystem> makeFiles();
+  static std::unique_ptr<Folder> makeFolder();
+  static std::unique_ptr<Host> makeHost();
+  static std::unique_ptr<Delivery> makeDelivery();
+
+  std::unique_ptr<FileSystem> files_ = makeFiles();
+  std::unique_ptr<Folder> folder_ = makeFolder();
+  std::unique_ptr<Host> host_ = makeHost();
+  std::unique_ptr<Delivery> delivery_ = makeDelivery();
+  System system_{*files_, *folder_, *host_, *delivery_};
 };
 
 }  // namespace questmoor

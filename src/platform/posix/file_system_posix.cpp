@@ -1,7 +1,5 @@
 // The save-state file on POSIX: the opening rules, pread and pwrite, the sync, the blocks, the
 // file-size limit and the page cache.
-#include "platform/posix/file_system_posix.h"
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,6 +11,7 @@
 
 #include "common/failure.h"
 #include "platform/errno_messages.h"
+#include "platform/native_system.h"
 #include "platform_features.h"
 
 namespace questmoor {
@@ -171,34 +170,50 @@ class PosixFile final : public SystemFile {
   std::string path_;  // the name it was opened by
 };
 
+// The system's files on POSIX as the FileSystem a save-state file is opened through: stateless,
+// every call opens through the system.
+class PosixFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    if (name.empty()) throw Failure(message::badFileNameOrNumber);
+    if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
+    const std::string path(name);
+    int descriptor = openWith(path, O_RDWR | (creation == Creation::createMissing ? O_CREAT : 0));
+    if (descriptor < 0) {
+      const int firstError = errno;
+      if (!refusesAccess(firstError)) failWithErrno(firstError);
+      descriptor = openWith(path, O_WRONLY);
+      if (descriptor < 0) descriptor = openWith(path, O_RDONLY);
+      if (descriptor < 0) failWithErrno(firstError);
+    }
+    auto file = std::make_unique<PosixFile>(descriptor, path);
+    const struct stat status = statusOf(descriptor);
+    if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
+    // /dev/null would load as an empty party and swallow the save, /dev/zero and /dev/full
+    // likewise: a device is no save state. (A FIFO or a socket fails on its own, at the read.)
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+      throw Failure(message::deviceUnavailable);
+    makeBlocking(descriptor);
+    return file;
+  }
+
+  bool missing(std::string_view name) override {
+    struct stat status {};
+    // Through links: a link to nothing names no file either.
+    return !name.empty() && ::stat(std::string(name).c_str(), &status) != 0 && errno == ENOENT;
+  }
+};
+
 }  // namespace
 
-std::unique_ptr<SystemFile> PosixFileSystem::open(std::string_view name, Creation creation) {
-  if (name.empty()) throw Failure(message::badFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
-  const std::string path(name);
-  int descriptor = openWith(path, O_RDWR | (creation == Creation::createMissing ? O_CREAT : 0));
-  if (descriptor < 0) {
-    const int firstError = errno;
-    if (!refusesAccess(firstError)) failWithErrno(firstError);
-    descriptor = openWith(path, O_WRONLY);
-    if (descriptor < 0) descriptor = openWith(path, O_RDONLY);
-    if (descriptor < 0) failWithErrno(firstError);
-  }
-  auto file = std::make_unique<PosixFile>(descriptor, path);
-  const struct stat status = statusOf(descriptor);
-  if (S_ISDIR(status.st_mode)) throw Failure(message::pathFileAccessError);
-  // /dev/null would load as an empty party and swallow the save, /dev/zero and /dev/full
-  // likewise: a device is no save state. (A FIFO or a socket fails on its own, at the read.)
-  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) throw Failure(message::deviceUnavailable);
-  makeBlocking(descriptor);
-  return file;
+std::unique_ptr<FileSystem> NativeSystem::makeFiles() {
+  return std::make_unique<PosixFileSystem>();
 }
 
-bool PosixFileSystem::missing(std::string_view name) {
-  struct stat status {};
-  // Through links: a link to nothing names no file either.
-  return !name.empty() && ::stat(std::string(name).c_str(), &status) != 0 && errno == ENOENT;
+// Every save is written where the file was loaded from: its confirmation is "Save complete!", and
+// the player's end of the program is a choice of their own.
+std::unique_ptr<Delivery> NativeSystem::makeDelivery() {
+  return std::make_unique<InPlaceDelivery>();
 }
 
 }  // namespace questmoor

@@ -1,10 +1,9 @@
 // The page's delivery calls: the download note and the edits held, asked of the page's script.
-#include "platform/web/delivery_web.h"
-
 #include <emscripten.h>
 
 #include <string>
 
+#include "platform/native_system.h"
 #include "platform/web/page_text_web.h"
 
 // clang-format off
@@ -16,12 +15,24 @@ EM_JS(void, pageEditsHeld, (const char* name), { questmoorPage.editsHeld(UTF8ToS
 
 namespace questmoor {
 
-std::string PageDelivery::note(std::string_view name) {
-  return takePageText(pageDeliveryNote(std::string(name).c_str()));
-}
+namespace {
 
-void PageDelivery::editsHeld(std::string_view name) {
-  pageEditsHeld(std::string(name).c_str());
+// How a save reaches the player in the web page, as the program's Delivery (system/delivery.h):
+// the page's script says which given files are offered as a download, and holds the leaving
+// question.
+class PageDelivery final : public Delivery {
+ public:
+  std::string note(std::string_view name) override {
+    return takePageText(pageDeliveryNote(std::string(name).c_str()));
+  }
+
+  void editsHeld(std::string_view name) override { pageEditsHeld(std::string(name).c_str()); }
+};
+
+}  // namespace
+
+std::unique_ptr<Delivery> NativeSystem::makeDelivery() {
+  return std::make_unique<PageDelivery>();
 }
 
 }  // namespace questmoor

@@ -3,13 +3,12 @@
 // sync: the changed spans into that same file, then read back from it. A file without one (a
 // browser without that API, a dropped file) is offered as a download of the whole edited file.
 // The page's script (web/page.js) keeps the bytes; a PageFile holds its number for an open file.
-#include "platform/web/file_system_web.h"
-
 #include <emscripten.h>
 
 #include <array>
 
 #include "common/failure.h"
+#include "platform/native_system.h"
 
 // clang-format off
 EM_ASYNC_JS(int, pageOpenFile, (const char* name, int create), {
@@ -119,19 +118,28 @@ class PageFile final : public SystemFile {
   bool closed_ = false;
 };
 
+// The files given to the web page as the FileSystem a save-state file is opened through: the
+// page's script keeps them.
+class PageFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    if (name.empty()) throw Failure(message::badFileNameOrNumber);
+    if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
+    // The page can only name a file the player gave it: a name that is not there is never made,
+    // but a given file deleted since is made again where creation allows it.
+    return std::make_unique<PageFile>(checked(
+        pageOpenFile(std::string(name).c_str(), creation == Creation::createMissing ? 1 : 0)));
+  }
+
+  bool missing(std::string_view name) override {
+    return pageFileThere(std::string(name).c_str()) == 0;
+  }
+};
+
 }  // namespace
 
-std::unique_ptr<SystemFile> PageFileSystem::open(std::string_view name, Creation creation) {
-  if (name.empty()) throw Failure(message::badFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos) throw Failure(message::badFileName);
-  // The page can only name a file the player gave it: a name that is not there is never made,
-  // but a given file deleted since is made again where creation allows it.
-  return std::make_unique<PageFile>(checked(
-      pageOpenFile(std::string(name).c_str(), creation == Creation::createMissing ? 1 : 0)));
-}
-
-bool PageFileSystem::missing(std::string_view name) {
-  return pageFileThere(std::string(name).c_str()) == 0;
+std::unique_ptr<FileSystem> NativeSystem::makeFiles() {
+  return std::make_unique<PageFileSystem>();
 }
 
 }  // namespace questmoor

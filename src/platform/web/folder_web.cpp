@@ -1,12 +1,11 @@
 // The folder of the web page: the files the player gave it (picked with Open, dropped on the
 // page, or the files of a folder chosen) and a chosen folder's subfolders, and the free space the
 // browser says the page may use.
-#include "platform/web/folder_web.h"
-
 #include <emscripten.h>
 
 #include "common/failure.h"
 #include "page_text_web.h"
+#include "platform/native_system.h"
 
 // clang-format off
 EM_JS(char*, pageFolderName, (), { return questmoorPage.cText(questmoorPage.folderName()); });
@@ -21,26 +20,34 @@ EM_ASYNC_JS(double, pageFreeBytes, (), { return await questmoorPage.freeBytes();
 
 namespace questmoor {
 
-std::string PageFolder::path() {
-  return takePageText(pageFolderName());
-}
+namespace {
 
-std::vector<DirectoryEntry> PageFolder::entries() {
-  // "." stands for the page's own set of files, as it stands for the folder in a terminal: the
-  // listing is never empty, and a file given while the prompt waits can still be named.
-  std::vector<DirectoryEntry> listed{{".", true}};
-  const int count = pageFileCount();
-  for (int index = 0; index < count; ++index)
-    listed.push_back({takePageText(pageFileName(index)), false});
-  // A chosen folder's subfolders, whose files are named by their paths ("sub/x.sav").
-  const int folders = pageSubfolderCount();
-  for (int index = 0; index < folders; ++index)
-    listed.push_back({takePageText(pageSubfolderName(index)), true});
-  return listed;
-}
+// The files given to the web page, as the program's Folder (see system/folder.h).
+class PageFolder final : public Folder {
+ public:
+  std::string path() override { return takePageText(pageFolderName()); }
 
-double PageFolder::freeBytes() {
-  return pageFreeBytes();
+  std::vector<DirectoryEntry> entries() override {
+    // "." stands for the page's own set of files, as it stands for the folder in a terminal: the
+    // listing is never empty, and a file given while the prompt waits can still be named.
+    std::vector<DirectoryEntry> listed{{".", true}};
+    const int count = pageFileCount();
+    for (int index = 0; index < count; ++index)
+      listed.push_back({takePageText(pageFileName(index)), false});
+    // A chosen folder's subfolders, whose files are named by their paths ("sub/x.sav").
+    const int folders = pageSubfolderCount();
+    for (int index = 0; index < folders; ++index)
+      listed.push_back({takePageText(pageSubfolderName(index)), true});
+    return listed;
+  }
+
+  double freeBytes() override { return pageFreeBytes(); }
+};
+
+}  // namespace
+
+std::unique_ptr<Folder> NativeSystem::makeFolder() {
+  return std::make_unique<PageFolder>();
 }
 
 }  // namespace questmoor

@@ -1,8 +1,6 @@
 // The save-state file on Windows: names as UTF-16 (long ones with the \\?\ prefix), the opening
 // rules, positioned ReadFile and WriteFile, FlushFileBuffers, and the volume and file index as
 // the file's identity.
-#include "platform/windows/file_system_windows.h"
-
 #include <windows.h>
 
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "common/failure.h"
 #include "common/utf16.h"
+#include "platform/native_system.h"
 #include "platform/windows/error_messages_windows.h"
 
 namespace questmoor {
@@ -149,48 +148,63 @@ class WindowsFile final : public SystemFile {
   std::string path_;  // the name it was opened by
 };
 
+// The system's files on Windows as the FileSystem a save-state file is opened through:
+// stateless, every call opens through the system.
+class WindowsFileSystem final : public FileSystem {
+ public:
+  std::unique_ptr<SystemFile> open(std::string_view name, Creation creation) override {
+    if (name.empty()) throw Failure(message::badFileNameOrNumber);
+    if (name.find('\0') != std::string_view::npos || name.size() > longestName)
+      throw Failure(message::badFileName);
+    const std::wstring path = systemName(name);
+    // NUL, CON, AUX, COM1 and the like, in any folder, are made \\.\NAME by the full name: a
+    // device, which may not even be there to open.
+    if (path.rfind(L"\\\\.\\", 0) == 0) throw Failure(message::deviceUnavailable);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      throw Failure(message::pathFileAccessError);
+    }
+    HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
+                             creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD firstError = GetLastError();
+      if (!refusesAccess(firstError)) failWithWindowsError(firstError);
+      handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
+      if (handle == INVALID_HANDLE_VALUE) handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
+      if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
+    }
+    auto file = std::make_unique<WindowsFile>(handle, std::string(name));
+    // A console, a printer port or a pipe: no save state.
+    if (GetFileType(handle) != FILE_TYPE_DISK) throw Failure(message::deviceUnavailable);
+    return file;
+  }
+
+  bool missing(std::string_view name) override {
+    if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
+      return false;
+    std::wstring path;
+    try {
+      path = systemName(name);
+    } catch (const Failure&) {
+      return false;  // not a name at all: opening it says so
+    }
+    if (path.rfind(L"\\\\.\\", 0) == 0) return false;  // a device: opening it says so
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+};
+
 }  // namespace
 
-std::unique_ptr<SystemFile> WindowsFileSystem::open(std::string_view name, Creation creation) {
-  if (name.empty()) throw Failure(message::badFileNameOrNumber);
-  if (name.find('\0') != std::string_view::npos || name.size() > longestName)
-    throw Failure(message::badFileName);
-  const std::wstring path = systemName(name);
-  // NUL, CON, AUX, COM1 and the like, in any folder, are made \\.\NAME by the full name: a
-  // device, which may not even be there to open.
-  if (path.rfind(L"\\\\.\\", 0) == 0) throw Failure(message::deviceUnavailable);
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    throw Failure(message::pathFileAccessError);
-  }
-  HANDLE handle = openWith(path, GENERIC_READ | GENERIC_WRITE,
-                           creation == Creation::createMissing ? OPEN_ALWAYS : OPEN_EXISTING);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD firstError = GetLastError();
-    if (!refusesAccess(firstError)) failWithWindowsError(firstError);
-    handle = openWith(path, GENERIC_WRITE, OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) handle = openWith(path, GENERIC_READ, OPEN_EXISTING);
-    if (handle == INVALID_HANDLE_VALUE) failWithWindowsError(firstError);
-  }
-  auto file = std::make_unique<WindowsFile>(handle, std::string(name));
-  // A console, a printer port or a pipe: no save state.
-  if (GetFileType(handle) != FILE_TYPE_DISK) throw Failure(message::deviceUnavailable);
-  return file;
+std::unique_ptr<FileSystem> NativeSystem::makeFiles() {
+  return std::make_unique<WindowsFileSystem>();
 }
 
-bool WindowsFileSystem::missing(std::string_view name) {
-  if (name.empty() || name.size() > longestName || name.find('\0') != std::string_view::npos)
-    return false;
-  std::wstring path;
-  try {
-    path = systemName(name);
-  } catch (const Failure&) {
-    return false;  // not a name at all: opening it says so
-  }
-  if (path.rfind(L"\\\\.\\", 0) == 0) return false;  // a device: opening it says so
-  if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-  const DWORD error = GetLastError();
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+// Every save is written where the file was loaded from: its confirmation is "Save complete!", and
+// the player's end of the program is a choice of their own.
+std::unique_ptr<Delivery> NativeSystem::makeDelivery() {
+  return std::make_unique<InPlaceDelivery>();
 }
 
 }  // namespace questmoor

@@ -1,7 +1,5 @@
 // The Windows host: the command line as UTF-16, the console or the stream backend, standard
 // streams written as bytes (or as UTF-16 to a console), and an ending signal as its status.
-#include "platform/windows/host_windows.h"
-
 #include <windows.h>
 #include <shellapi.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "common/utf16.h"
+#include "platform/native_system.h"
 #include "platform/stream_terminal.h"
 #include "platform/windows/console_keyboard_windows.h"
 #include "platform/windows/console_signals_windows.h"
@@ -109,57 +108,59 @@ class ConsoleKeys : public KeySource {
   ConsoleKeyboard keyboard_;
 };
 
+// The process on Windows as the program's Host (see system/host.h for what each call does).
+class WindowsHost final : public Host {
+ public:
+  void prepareProcess() override {
+    // Windows hands out no standard handle number to a file the program opens, and has no file-size
+    // signal: nothing to make safe.
+  }
+
+  std::vector<std::string> arguments(int, char**) override {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 0; i < count; ++i) {
+      utf8.push_back(utf8FromUtf16(reinterpret_cast<const char16_t*>(words[i])));
+    }
+    LocalFree(words);
+    return utf8;
+  }
+
+  std::unique_ptr<Terminal> openTerminal() override {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (!isConsole(input))
+      return std::make_unique<StreamTerminal>(*this, std::make_unique<WindowsStreamInput>(input));
+    if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
+      return std::make_unique<WindowsConsoleTerminal>(*this);
+    return std::make_unique<StreamTerminal>(*this, std::make_unique<ConsoleKeys>(input));
+  }
+
+  bool writeStandardOutput(std::string_view text) override {
+    return writeAll(STD_OUTPUT_HANDLE, text);
+  }
+  void writeStandardError(std::string_view text) override { writeAll(STD_ERROR_HANDLE, text); }
+  bool writeStandardOutputLines(std::string_view text) override {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || isConsole(handle))
+      return writeAll(STD_OUTPUT_HANDLE, text);
+    std::string crlf;
+    for (const char c : text) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    return writeAll(STD_OUTPUT_HANDLE, crlf);
+  }
+
+  bool isSystemHelpOption(std::string_view argument) override { return argument == "/?"; }
+
+  int endBySignal(int signalNumber) override { return 128 + signalNumber; }
+};
+
 }  // namespace
 
-void WindowsHost::prepareProcess() {
-  // Windows hands out no standard handle number to a file the program opens, and has no file-size
-  // signal: nothing to make safe.
-}
-
-std::vector<std::string> WindowsHost::arguments(int, char**) {
-  int count = 0;
-  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-  std::vector<std::string> utf8;
-  for (int i = 0; i < count; ++i) {
-    utf8.push_back(utf8FromUtf16(reinterpret_cast<const char16_t*>(words[i])));
-  }
-  LocalFree(words);
-  return utf8;
-}
-
-std::unique_ptr<Terminal> WindowsHost::openTerminal() {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (!isConsole(input))
-    return std::make_unique<StreamTerminal>(*this, std::make_unique<WindowsStreamInput>(input));
-  if (isConsole(GetStdHandle(STD_OUTPUT_HANDLE)))
-    return std::make_unique<WindowsConsoleTerminal>(*this);
-  return std::make_unique<StreamTerminal>(*this, std::make_unique<ConsoleKeys>(input));
-}
-
-bool WindowsHost::writeStandardOutput(std::string_view text) {
-  return writeAll(STD_OUTPUT_HANDLE, text);
-}
-void WindowsHost::writeStandardError(std::string_view text) {
-  writeAll(STD_ERROR_HANDLE, text);
-}
-bool WindowsHost::writeStandardOutputLines(std::string_view text) {
-  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || isConsole(handle))
-    return writeAll(STD_OUTPUT_HANDLE, text);
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return writeAll(STD_OUTPUT_HANDLE, crlf);
-}
-
-bool WindowsHost::isSystemHelpOption(std::string_view argument) {
-  return argument == "/?";
-}
-
-int WindowsHost::endBySignal(int signalNumber) {
-  return 128 + signalNumber;
+std::unique_ptr<Host> NativeSystem::makeHost() {
+  return std::make_unique<WindowsHost>();
 }
 
 }  // namespace questmoor
