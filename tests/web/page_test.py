@@ -10,6 +10,15 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from page_harness import demo_save, linux_run, load, open_page, run_cases, same_screen  # noqa: E402
 
 
+def saves_by_download(checks, page, binary, work, name):
+    """The demo save given, one number edited and saved: the download is the Linux program's file."""
+    page.give_file(demo_save)
+    keys = load + ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
+    page.keys(*keys)
+    _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
+    checks.check(name, page.download("demo.sav") == linux_bytes)
+
+
 def case_no_request_but_the_page(checks, work, server, page_name, binary):
     with open_page(work) as page:
         page.open(server.url(page_name))
@@ -27,12 +36,7 @@ def case_opened_from_file_url(checks, work, server, page_name, binary):
         page.open((work / "served" / page_name).as_uri())
         screen, _, _ = linux_run(binary, work, [])
         same_screen(checks, "the menu from file://", page, screen)
-        page.give_file(demo_save)
-        keys = load + ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
-        page.keys(*keys)
-        _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
-        checks.check("a save from file:// downloads the Linux program's bytes",
-                     page.download("demo.sav") == linux_bytes)
+        saves_by_download(checks, page, binary, work, "a save from file:// downloads the Linux program's bytes")
         urls = page.requests()
         checks.check("nothing but the page itself was asked for", urls == [(work / "served" / page_name).as_uri()],
                      str(urls))
@@ -100,12 +104,8 @@ def case_security_policy_needs_no_eval(checks, work, server, page_name, binary):
         checks.check("eval is refused in the page", page.js("return window.questmoorEval") == "EvalError",
                      str(page.js("return window.questmoorEval")))
         page.js("window.questmoorRefused = [];")
-        page.give_file(demo_save)
-        keys = load + ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
-        page.keys(*keys)
-        _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
-        checks.check("the page runs under it: the save downloads the Linux program's bytes",
-                     page.download("demo.sav") == linux_bytes)
+        saves_by_download(checks, page, binary, work,
+                          "the page runs under it: the save downloads the Linux program's bytes")
         checks.check("and nothing of the page was refused", page.js("return window.questmoorRefused") == [],
                      str(page.js("return window.questmoorRefused")))
 

@@ -28,12 +28,16 @@ async function openFile(name, create) {
       await writer.close();
     }
     const { bytes, generation } = await snapshot(entry);
-    const number = nextOpen++;
-    open.set(number, { entry, bytes, generation, spans: [], written: false });
-    return number;
+    return opened(entry, bytes, generation);
   } catch (error) {
     return -failureOf(error);
   }
+}
+// The bytes read of a file held open under a number of its own, which the editor's calls name.
+function opened(entry, bytes, generation) {
+  const number = nextOpen++;
+  open.set(number, { entry, bytes, generation, spans: [], written: false });
+  return number;
 }
 function openInfo(number) {
   const file = open.get(number);
@@ -114,9 +118,7 @@ async function reopen(number) {
     } else {
       bytes = new Uint8Array(await entry.download.arrayBuffer());
     }
-    const again = nextOpen++;
-    open.set(again, { entry, bytes, generation, spans: [], written: false });
-    return again;
+    return opened(entry, bytes, generation);
   } catch (error) {
     return -failureOf(error);
   }
