@@ -38,16 +38,45 @@ audio_tap = """
           }
         };
         this.questmoorTap.connect(this.destination);  // a processor runs only when connected; it sends silence
+        // A processor runs on the page's thread, and on a loaded machine a block that thread was
+        // late for never reaches it: the output is also recorded, off that thread, where the
+        // engine can record one.
+        if (window.MediaRecorder) {
+          this.questmoorRecorded = this.createMediaStreamDestination();
+          const recorder = new MediaRecorder(this.questmoorRecorded.stream);
+          window.questmoorRecording = {recorder, chunks: []};
+          recorder.ondataavailable = (e) => window.questmoorRecording.chunks.push(e.data);
+          recorder.start();
+        }
         this.addEventListener('statechange', () => window.questmoorHeard.states.push(this.state));
       }
     };
     const connect = AudioNode.prototype.connect;
     AudioNode.prototype.connect = function (target, ...rest) {
       const result = connect.call(this, target, ...rest);
-      if (target instanceof AudioDestinationNode && this.context.questmoorTap && this !== this.context.questmoorTap)
+      if (target instanceof AudioDestinationNode && this.context.questmoorTap && this !== this.context.questmoorTap) {
         connect.call(this, this.context.questmoorTap);
+        if (this.context.questmoorRecorded) connect.call(this, this.context.questmoorRecorded);
+      }
       return result;
     };
+"""
+# The loudest sample of what was recorded of the output, or null where nothing could be.
+recorded_peak = """
+    const recording = window.questmoorRecording;
+    if (!recording) return null;
+    try {
+      if (recording.recorder.state !== 'inactive') {
+        await new Promise((stopped) => { recording.recorder.onstop = stopped; recording.recorder.stop(); });
+      }
+      const sound = await new OfflineAudioContext(1, 1, 48000).decodeAudioData(await new Blob(recording.chunks).arrayBuffer());
+      let peak = 0;
+      for (let channel = 0; channel < sound.numberOfChannels; ++channel)
+        for (const s of sound.getChannelData(channel)) if (Number.isFinite(s)) peak = Math.max(peak, Math.abs(s));
+      return peak;
+    } catch (error) {
+      return null;
+    }
 """
 
 
@@ -77,6 +106,7 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
         # The flash is in the first frame painted after the bell, however late that one comes.
         page.wait_until("questmoorFrames.some((seen) => seen)")
         heard = page.js("return window.questmoorHeard")
+        heard["recorded"] = page.js_async(recorded_peak)
         frames = page.js("return window.questmoorFrames")
         flashed = sum(1 for seen in frames if seen)
         checks.check("the bell's flash was painted", flashed >= 1, f"{flashed} of {len(frames)} frames")
@@ -84,7 +114,7 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
         checks.check("the first key made the sound ready, and nothing before it did",
                      heard["contexts"] == 1 and heard["firstInputAt"] is not None
                      and heard["madeAt"][0] >= heard["firstInputAt"], str(heard))
-        checks.check("the bell's tone reached the output", heard["peak"] > 0.01, str(heard))
+        checks.check("the bell's tone reached the output", max(heard["peak"], heard["recorded"] or 0) > 0.01, str(heard))
         checks.check("and the sound rests again after it (no work while the editor waits)",
                      "running" in heard["states"] and heard["states"][-1] == "suspended", str(heard))
         if played:
@@ -278,7 +308,7 @@ def case_zoom_enlarges_the_text(checks, work, server, page_name, binary):
         _, middle, high = page.zoom_levels
         for zoom in [1, middle, high, 1]:
             page.set_zoom(zoom)
-            time.sleep(0.3)
+            page.wait_rendered()
             page.wait_idle()
             size, left, right, scroll_width, width = physical_text(page)
             sizes.setdefault(zoom, []).append(size)
@@ -292,7 +322,7 @@ def case_zoom_enlarges_the_text(checks, work, server, page_name, binary):
         # move to a denser screen to check.
         if hasattr(page, "set_density"):
             page.set_density(2)
-            time.sleep(0.3)
+            page.wait_rendered()
             page.wait_idle()
             size, left, right, scroll_width, width = physical_text(page)
             checks.check("on a screen of twice the density the screen still fits the window", right <= width + 0.5

@@ -241,6 +241,14 @@ class Page:
             time.sleep(0.02)
         return False
 
+    def wait_rendered(self):
+        """Until the page has rendered a frame after the one being made now: the window's new size
+        has then reached the page's resize observer, and the fit it makes has run."""
+        result = self.js_async("await new Promise((rendered) => requestAnimationFrame(() => requestAnimationFrame(rendered)));"
+                               "return 'ok';")
+        if result != "ok":
+            raise Failed(f"the page rendered no frame: {result}")
+
     def keys(self, *words, idle=True):
         """Keys by name through the browser's keyboard, to the element with the focus."""
         self.send_keys(words)
