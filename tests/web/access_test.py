@@ -61,11 +61,12 @@ audio_tap = """
       return result;
     };
 """
-# The loudest sample of what was recorded of the output, or null where nothing could be.
+# The loudest sample of what was recorded of the output, or null where nothing could be (no
+# recorder, or one that has not given its recording within ten seconds: WebKit's may not).
 recorded_peak = """
     const recording = window.questmoorRecording;
     if (!recording) return null;
-    try {
+    const loudest = async () => {
       if (recording.recorder.state !== 'inactive') {
         await new Promise((stopped) => { recording.recorder.onstop = stopped; recording.recorder.stop(); });
       }
@@ -74,9 +75,8 @@ recorded_peak = """
       for (let channel = 0; channel < sound.numberOfChannels; ++channel)
         for (const s of sound.getChannelData(channel)) if (Number.isFinite(s)) peak = Math.max(peak, Math.abs(s));
       return peak;
-    } catch (error) {
-      return null;
-    }
+    };
+    return Promise.race([loudest().catch(() => null), new Promise((late) => setTimeout(() => late(null), 10000))]);
 """
 
 
@@ -106,7 +106,9 @@ def case_bell_is_seen_and_heard(checks, work, server, page_name, binary):
         # The flash is in the first frame painted after the bell, however late that one comes.
         page.wait_until("questmoorFrames.some((seen) => seen)")
         heard = page.js("return window.questmoorHeard")
-        heard["recorded"] = page.js_async(recorded_peak)
+        # What the processor missed, the recording may hold.
+        recorded = page.js_async(recorded_peak) if heard["peak"] <= 0.01 else None
+        heard["recorded"] = recorded if isinstance(recorded, (int, float)) else None
         frames = page.js("return window.questmoorFrames")
         flashed = sum(1 for seen in frames if seen)
         checks.check("the bell's flash was painted", flashed >= 1, f"{flashed} of {len(frames)} frames")

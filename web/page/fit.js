@@ -1,4 +1,4 @@
-// The screen's font size: all its columns and rows fit whole, or upright on a phone the columns in use.
+// The screen's fit: a font size for all its columns and rows, or upright on a phone those in use.
 
 // A window where all rows would take a font smaller than readable shows the least rows, as a
 // short terminal does. The size is first worked out from the font's measure, then taken down
