@@ -13,12 +13,15 @@ target_link_options(questmoor-edit PRIVATE
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8
-  # The page has no file system of its own: its files come through web/page.js.
+  # The page has no file system of its own: its files come through the page's script
+  # (web/page/).
   -sFILESYSTEM=0)
 find_program(QUESTMOOR_PYTHON python3 REQUIRED)
 set(page ${CMAKE_BINARY_DIR}/questmoor-edit.html)
+# The page's script: the modules of web/page/, joined by make_page.py.
+file(GLOB page_modules CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*.js)
 set(page_parts ${CMAKE_SOURCE_DIR}/web/page.html ${CMAKE_SOURCE_DIR}/web/page.css
-  ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/make_page.py)
+  ${page_modules} ${CMAKE_SOURCE_DIR}/web/make_page.py)
 add_custom_command(OUTPUT ${page}
   COMMAND ${QUESTMOOR_PYTHON} ${CMAKE_SOURCE_DIR}/web/make_page.py --version ${PROJECT_VERSION}
           --program $<TARGET_FILE:questmoor-edit> --out ${page}

@@ -1,11 +1,30 @@
 #!/usr/bin/env python3
 """Writes questmoor-edit.html: the page template with its style, its script and the compiled
-editor (one script that holds the WebAssembly) put inside, so that the page is one file."""
+editor (one script that holds the WebAssembly) put inside, so that the page is one file. The
+script is the modules of web/page/ joined in the order below, inside the one closure the
+template opens for them: each module's names are seen by the others, and a module's top-level
+statements run in that order as the page loads."""
 import argparse
 import pathlib
 import sys
 
 here = pathlib.Path(__file__).resolve().parent
+
+# The elements first, then what lays out the screen, then the keys and what else the player
+# does, the files, and last the run, which fits the screen and returns the calls of questmoorPage.
+modules = [
+    "screen.js", "fit.js", "zoom.js", "keys.js", "typed_text.js", "bell.js", "screen_reader.js", "touch.js",
+    "files.js", "names.js", "open_files.js", "downloads.js", "leaving.js", "giving_files.js", "run.js",
+]
+
+
+def script() -> str:
+    """The modules joined, or an error naming a module in the folder that the order leaves out."""
+    found = sorted(path.name for path in (here / "page").glob("*.js"))
+    left_out = sorted(set(found) - set(modules))
+    if left_out:
+        raise SystemExit(f"make_page: web/page/ holds {', '.join(left_out)}, which the order leaves out")
+    return "\n".join((here / "page" / name).read_text(encoding="utf-8") for name in modules)
 
 
 def main() -> int:
@@ -16,7 +35,7 @@ def main() -> int:
     given = arguments.parse_args()
     parts = {
         "@STYLE@": (here / "page.css").read_text(encoding="utf-8"),
-        "@SCRIPT@": (here / "page.js").read_text(encoding="utf-8"),
+        "@SCRIPT@": script(),
         "@PROGRAM@": pathlib.Path(given.program).read_text(encoding="utf-8"),
     }
     for name, text in parts.items():

@@ -241,6 +241,14 @@ class Page:
             time.sleep(0.02)
         return False
 
+    def wait_rendered(self):
+        """Until the page has rendered a frame after the one being made now: the window's new size
+        has then reached the page's resize observer, and the fit it makes has run."""
+        result = self.js_async("await new Promise((rendered) => requestAnimationFrame(() => requestAnimationFrame(rendered)));"
+                               "return 'ok';")
+        if result != "ok":
+            raise Failed(f"the page rendered no frame: {result}")
+
     def keys(self, *words, idle=True):
         """Keys by name through the browser's keyboard, to the element with the focus."""
         self.send_keys(words)
@@ -1007,6 +1015,122 @@ def screens_agree(web_rows, linux_screen):
             web_rows[i] = web_rows[i][cut:]
             break
     return [row.rstrip() for row in web_rows] == [row.rstrip() for row in linux_rows]
+
+
+# ---- What the cases of several subjects share: the keys that load the demo save, the edit steps,
+# the screen compared, files given in place in Chromium, the accessibility check.
+
+load = ["1", "demo.sav", "Enter"]
+
+
+# One edit of each kind on member 1's sheet (the edit menu opens on Sex/Class, row 3), with the
+# screen after each step: the name, the class picker, a number, the item picker, an undo, the
+# help and back, then the gold; Esc Esc to the menu.
+edit_steps = [
+    ("the loaded menu", load),
+    ("the member list", ["3"]),
+    ("the sheet", ["Enter"]),
+    ("the name prompt", ["Up", "Enter"]),
+    ("the name changed", ["Bo", "Enter"]),
+    ("the class picker", ["Down", "Enter"]),
+    ("the class chosen", ["Down", "Down", "Enter"]),
+    ("the strength prompt", ["Down", "Enter"]),
+    ("the strength changed", ["99", "Enter"]),
+    ("the item picker", repeat(11, "Down") + ["Enter"]),
+    ("the item picker paged", ["PgDn"]),
+    ("the item chosen", ["Home"] + repeat(9, "Down") + ["Enter"]),
+    ("the item undone", ["u"]),
+    ("the help of the sheet", ["F1"]),
+    ("back from help", ["Esc"]),
+    ("the gold changed", ["Up", "Enter", "65535", "Enter"]),
+    ("the main menu again", ["Esc", "Esc"]),
+]
+edit_keys = [key for _, keys in edit_steps for key in keys]
+
+
+def artifacts():
+    folder = pathlib.Path(os.environ.get("QUESTMOOR_ARTIFACTS", "/tmp"))
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+def same_screen(checks, name, page, linux_screen):
+    web = page.rows()
+    ok = screens_agree(web, linux_screen)
+    detail = ""
+    if not ok:
+        detail = "web:\n" + "\n".join(web) + "\nlinux:\n" + linux_screen
+    return checks.check(f"{name}: the page's screen is the Linux program's", ok, detail)
+
+
+def given_in_place(page, name, data):
+    """A file in the origin-private file system given to the page by its handle: the interface a
+    picked or dropped file has in Chromium, so the page saves it in place."""
+    result = page.js_async("""
+        const [name, bytes] = arguments;
+        const root = await navigator.storage.getDirectory();
+        const handle = await root.getFileHandle(name, {create: true});
+        const writer = await handle.createWritable();
+        await writer.write(new Uint8Array(bytes));
+        await writer.close();
+        questmoorPage.giveFile(handle);
+        document.getElementById('screen').focus();
+        return 'ok';""", name, list(data))
+    if result != "ok":
+        raise Failed(f"the origin-private file was not made: {result}")
+
+
+def in_place_bytes(page, name):
+    result = page.js_async("""
+        const root = await navigator.storage.getDirectory();
+        const file = await (await root.getFileHandle(arguments[0])).getFile();
+        return [...new Uint8Array(await file.arrayBuffer())];""", name)
+    if isinstance(result, str):
+        raise Failed(result)
+    return bytes(result)
+
+
+def rewrite_in_place(page, name, changes):
+    """Another program writes the file while the editor holds it loaded: bytes at offsets."""
+    result = page.js_async("""
+        const [name, changes] = arguments;
+        const root = await navigator.storage.getDirectory();
+        const handle = await root.getFileHandle(name);
+        const writer = await handle.createWritable({keepExistingData: true});
+        for (const [offset, value] of changes) await writer.write({type: 'write', position: offset, data: new Uint8Array([value])});
+        await writer.close();
+        return 'ok';""", name, changes)
+    if result != "ok":
+        raise Failed(result)
+
+
+def tap_row(page, text):
+    """A finger on the middle of the first row of the screen that holds the text."""
+    rows = page.rows()
+    line = next((number for number, row in enumerate(rows, 1) if text in row), None)
+    if line is None:
+        raise Failed(f"no row shows {text!r}:\n" + "\n".join(rows))
+    column = rows[line - 1].index(text) + len(text) // 2 + 1
+    left, top, width = page.cell_box(line, column)
+    height = page.cell_box(min(line + 1, 25), 1)[1] - top
+    page.tap_at(left + width / 2, top + height / 2)
+    page.wait_idle()
+    return line, column
+
+
+axe_source = pathlib.Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
+
+
+def axe_violations(page):
+    """What axe-core finds on the page as it is: each rule broken, with the first elements."""
+    if not page.js("return typeof axe !== 'undefined'"):
+        page.js(axe_source.read_text(encoding="utf-8"))
+    found = page.js_async("const r = await axe.run(document);"
+                          "return [r.violations.map((v) => v.id + ': ' + v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')),"
+                          " r.incomplete.map((v) => v.id + ' (' + v.nodes.length + ')')];")
+    if isinstance(found, str):
+        raise Failed(f"axe-core did not run: {found}")
+    return found
 
 
 def case_names(cases):

@@ -2,7 +2,8 @@
 // opened. A file with a writable handle (the File System Access API) is written in place at the
 // sync: the changed spans into that same file, then read back from it. A file without one (a
 // browser without that API, a dropped file) is offered as a download of the whole edited file.
-// The page's script (web/page.js) keeps the bytes; a PageFile holds its number for an open file.
+// The page's script (web/page/open_files.js) keeps the bytes; a PageFile holds its number for an
+// open file.
 #include <emscripten.h>
 
 #include <array>
@@ -35,7 +36,8 @@ EM_JS(void, pageCloseFile, (int file), { questmoorPage.closeFile(file); });
 namespace questmoor {
 namespace {
 
-// What the page's script gives for a refusal, as the program's message (web/page.js, failureOf).
+// What the page's script gives for a refusal, as the program's message (web/page/files.js,
+// failureOf).
 constexpr std::array pageFailures{
     message::deviceIoError,        // 0: unused
     message::fileNotFound,         // 1: no such file given to the page, or gone from its folder

@@ -1,4 +1,4 @@
-// The page's screen and keys: the changed runs of cells handed to the page's script (web/page.js),
+// The page's screen and keys: the changed runs of cells handed to the page's script (web/page/),
 // and the blocking key wait as an await of the page's next key event.
 #include "platform/web/page_terminal_web.h"
 
@@ -15,8 +15,11 @@
 #include "platform/web/page_text_web.h"
 
 // The page's script holds the screen's cells and the queue of key events; these are the calls
-// into it (questmoorPage in web/page.js).
+// into it (questmoorPage, web/page/).
 // clang-format off
+EM_JS(void, pageScreenSize, (int columns, int rows, int leastRows), {
+  questmoorPage.screenSize(columns, rows, leastRows);
+});
 EM_JS(void, pageDrawRun, (int line, int firstColumn, const char32_t* characters,
                           const std::uint8_t* colours, int count), {
   questmoorPage.drawRun(line, firstColumn, HEAPU32.subarray(characters >> 2, (characters >> 2) + 3 * count),
@@ -74,6 +77,7 @@ std::optional<Key> keyOf(std::string_view event) {
 }  // namespace
 
 PageTerminal::PageTerminal() {
+  pageScreenSize(screenColumns, screenRows, leastRows);
   for (const BrowserKey& known : browserKeys) pageTakeKey(std::string(known.name).c_str());
 }
 

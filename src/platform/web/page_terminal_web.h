@@ -11,7 +11,7 @@ namespace questmoor {
 
 class PageTerminal : public Terminal {
  public:
-  // Tells the page which of the browser's keys are the editor's.
+  // Tells the page its screen's size and which of the browser's keys are the editor's.
   PageTerminal();
   PageTerminal(const PageTerminal&) = delete;
   PageTerminal& operator=(const PageTerminal&) = delete;

@@ -1,0 +1,94 @@
+// Downloads: the edited file offered as a download where the browser cannot write the file.
+
+// Where the browser cannot write the file, the whole edited file is offered as a download. A
+// page cannot know whether the browser kept it (a refused or cancelled download says nothing to
+// it), so the editor says it was offered, never that it was saved.
+//
+// The name is one every browser keeps as it is: browsers rewrite the characters below (and the
+// bidirectional and invisible ones), drop leading dots, and cut long names, each its own way;
+// here each such character becomes "_", and the name is cut to downloadNameBytes of UTF-8
+// with its extension kept. A name without an extension stays without one.
+const downloadNameBytes = 120;
+const rewritten = /[\u0000-\u001f\u007f"*/:<>?\\|~\u200b-\u200f\u202a-\u202e\u2066-\u2069]/gu;
+function downloadName(name) {
+  let safe = name.replace(rewritten, "_").replace(/^[. ]+/, (lead) => "_".repeat(lead.length))
+    .replace(/[. ]+$/, (tail) => "_".repeat(tail.length));
+  if (safe === "") safe = "_";
+  const bytes = (text) => new TextEncoder().encode(text).length;
+  if (bytes(safe) > downloadNameBytes) {
+    const dot = safe.lastIndexOf(".");
+    const extension = dot > 0 && safe.length - dot <= 10 ? safe.slice(dot) : "";
+    let stem = [...safe.slice(0, safe.length - extension.length)];
+    while (stem.length > 0 && bytes(stem.join("") + extension) > downloadNameBytes) stem.pop();
+    safe = stem.join("") + extension;
+  }
+  return safe;
+}
+// Safari on an iPhone or iPad drops, without a word, a download that does not start straight
+// from a tap, and a save starts its download after the program's awaits, long after the key
+// or tap that asked for it. There the file is offered on a button instead, whose tap starts
+// the download itself. iPadOS presents itself as a Mac, one with a touch screen.
+const agent = navigator.userAgent;
+const downloadsNeedATap = /iPhone|iPad|iPod/.test(agent) || (/Macintosh/.test(agent) && navigator.maxTouchPoints > 1);
+const offerRow = document.getElementById("offer-row");
+const offerButton = document.getElementById("offer");
+// The last file offered: its name as downloaded and the address of its bytes, kept to the
+// page's end (after Exit the edits are in that download only, which may have been refused or
+// cancelled).
+let offered = null;
+function offer(name, bytes) {
+  const blob = new Blob([bytes], { type: "application/octet-stream" });
+  if (offered) URL.revokeObjectURL(offered.url);
+  offered = { name: downloadName(name), url: URL.createObjectURL(blob) };
+  offerButton.textContent = "Download " + offered.name;
+  if (downloadsNeedATap) {
+    offerRow.hidden = false;
+    showNote("This browser cannot write the file you gave it, and it keeps a download only when a tap " +
+             "starts it: tap Download " + offered.name + " to get the edited file, into your downloads " +
+             "folder (or where the browser asks). After each save the button gives the newest file. The " +
+             "page cannot see whether the browser kept it: check that it is there, then put it where " +
+             "the emulator reads its saves, over the old one.");
+  } else {
+    startDownload();
+    showNote("This browser cannot write the file you gave it, so each save offers the whole edited " +
+             "file as a download named " + offered.name + ", into your downloads folder (or where the " +
+             "browser asks). The page cannot see whether the browser kept it: check that it is there " +
+             "(where a file of that name is already, the browser may add a number to the new one), " +
+             "then put it where the emulator reads its saves, over the old one.");
+  }
+  return blob;
+}
+// Run inside the tap or the click that asks for it, with no await before it.
+function startDownload() {
+  const link = document.createElement("a");
+  link.href = offered.url;
+  link.download = offered.name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+}
+offerButton.addEventListener("click", () => {
+  startDownload();
+  screen.focus();  // the keys are the editor's again (Enter must not press the button once more)
+});
+// The end of a run that offered a file: the edits may be in that download only.
+function offerAtTheEnd() {
+  if (!offered) return;
+  showNote("The page could not see whether the browser kept " + offered.name + ". If it is not in " +
+           "your downloads folder, download it again here, then put it where the emulator reads its " +
+           "saves, over the old one.");
+  offerRow.hidden = false;
+}
+
+// The lines the editor shows in place of "Save complete!" for a file offered as a download
+// (three rows of at most 65 columns under the menu), or nothing for a file written in place.
+const noteColumns = 65;
+function deliveryNote(name) {
+  const entry = givenEntry(name);
+  if (!entry || entry.handle) return "";
+  const told = downloadsNeedATap ? "Tap Download under the keys to get the edited file:"
+                                 : "The edited file is offered as a download:";
+  let shown = downloadName(entry.name);
+  if ([...shown].length > noteColumns) shown = [...shown].slice(0, noteColumns - 1).join("") + "\u2026";
+  return told + "\n" + shown + "\n" + "Check that the browser kept it before you leave.";
+}

@@ -1,0 +1,55 @@
+// The run: the editor from its menu to its goodbye, then "Start again"; and the calls it makes.
+
+// What the editor has to say to the player outside its screen, under it.
+function log(line) {
+  showNote(line);
+  console.warn(line);
+}
+function showNote(text) {
+  note.textContent = text;
+  note.hidden = false;
+}
+
+// A text for C++: UTF-8 in memory the program frees.
+function cText(text) {
+  const length = lengthBytesUTF8(text) + 1;
+  const pointer = _malloc(length);
+  stringToUTF8(text, pointer, length);
+  return pointer;
+}
+
+let ended = false;
+async function start() {
+  ended = false;
+  againRow.hidden = true;
+  blank();  // a run starts on a blank screen: it draws only what differs from blank
+  queue.length = 0;
+  running = true;
+  screen.focus();
+  const status = await Module.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
+  running = false;
+  ended = true;
+  offerAtTheEnd();
+  againRow.hidden = false;
+  return status;
+}
+document.getElementById("again").addEventListener("click", start);
+// The screen's space changes with the window and with what is around it (the note, the key
+// row wrapping, the list of files): each change fits it again.
+new ResizeObserver(fit).observe(document.getElementById("frame"));
+fit();
+
+// The calls of questmoorPage: what the closure around the modules (page.html) returns.
+return {
+  screenSize, drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
+  askForText, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
+  writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, editsHeld, cText, start, giveFile,
+  // For the tests and the bench: when the first frame was drawn, when the last key came and
+  // the last frame was drawn (milliseconds from the navigation), and the next frame.
+  firstFrameAt: () => firstFrameAt,
+  timings: () => ({ firstFrameAt, lastKeyAt, lastFrameAt }),
+  nextFrame: () => new Promise((resolve) => frameWaiters.push(resolve)),
+  running: () => running,
+  // The editor waits for a key with none queued, or its run has ended.
+  waitingForKey: () => (running && waiting !== null && queue.length === 0) || ended,
+};
