@@ -173,7 +173,7 @@ def seen_characters(page, width, linux_screen):
 def case_a_phone_upright_shows_the_columns_in_use(checks, work, server, page_name, binary):
     """Upright on a touch screen the text is sized to the columns the screen uses, each of them
     seen, and a line says that on its side the phone shows more; on its side, and with a mouse,
-    the screen is the 80 columns it always was."""
+    the screen shows all 80 columns."""
     figures = [f"{'screen':<16} {'80 columns':>10} {'upright':>8}  {engine().engine} 360x740"]
     # What a mouse's page of the same sizes shows: the 80 columns fitted.
     with open_page(work, 360, 740) as page:
