@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "console/escape_delay.h"
 #include "support/temp_dir.h"
@@ -62,6 +65,21 @@ std::vector<Key> decodeInTime(const std::vector<Arrival>& arrivals, bool pastesM
 
 Key c(char32_t character) {
   return characterKey(character);
+}
+
+// A stream of bytes with their arrival times, and the keys it gives (pastes marked if asked).
+struct TimedCase {
+  std::string what;
+  std::vector<Arrival> arrivals;
+  std::vector<Key> keys;
+  bool marked = false;
+};
+
+void expectKeysInTime(std::span<const TimedCase> cases) {
+  for (const TimedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(decodeInTime(c.arrivals, c.marked), c.keys);
+  }
 }
 
 // What a terminal sends that is no key: each is one ignored key, whole, whatever bytes it holds,
@@ -150,12 +168,7 @@ TEST(KeyDecoder, AReportCutShortIsDroppedAndTheKeyAfterCounts) {
 // Esc and the letter.
 TEST(KeyDecoder, AReportsWaitEndsASecondAfterItsIntroducer) {
   using namespace key;
-  struct Case {
-    std::string what;
-    std::vector<Arrival> arrivals;
-    std::vector<Key> keys;
-  };
-  std::vector<Case> cases;
+  std::vector<TimedCase> cases;
   // Each introducer, then a 4 at 0.5, 1.0 and 1.5 s: the first is in the report, the others keys.
   const std::string introducers[] = {"\x1BP",   "\x1BX", "\x1B]",   "\x1B^",     "\x1B_", "\x1B[1",
                                      "\x1B[1;", "\x1B[", "\x1B[?6", "\x1B[<0;4", "\x1B[M"};
@@ -171,7 +184,7 @@ TEST(KeyDecoder, AReportsWaitEndsASecondAfterItsIntroducer) {
     if (550 * i >= 1000) afterTheSecond.push_back(c('4'));
   }
   cases.push_back({"twenty keys 0.55 s apart after ESC ]", twenty, afterTheSecond});
-  const Case more[] = {
+  const TimedCase more[] = {
       // An Enter inside a string: typed, so keys, as they would be after a pause.
       {"Esc, Paul and Enter in one read",
        {{0, "\x1BPaul\r"}},
@@ -230,22 +243,14 @@ TEST(KeyDecoder, AReportsWaitEndsASecondAfterItsIntroducer) {
       {"Esc, x, then [<", {{0, "\x1B"}, {100, "x"}, {200, "[<"}}, {escape, c('x'), c('['), c('<')}},
   };
   cases.insert(cases.end(), std::begin(more), std::end(more));
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
-  }
+  expectKeysInTime(cases);
 }
 
 // Bytes that came after a report's second are keys even when they are fed before the decoder is
 // asked again (a reader that woke late).
 TEST(KeyDecoder, AReportTakesNoByteThatCameAfterItsSecond) {
   using namespace key;
-  struct Case {
-    std::string what;
-    std::vector<Arrival> arrivals;
-    std::vector<Key> keys;
-  };
-  const Case cases[] = {
+  const TimedCase cases[] = {
       {"a string", {{0, "\x1B]0;"}, {500, "4"}, {1500, "44"}}, {ignored, c('4'), c('4')}},
       {"a string kept whole, then an Enter after the second",
        {{0, "\x1BP1"}, {1500, "b\r"}},
@@ -271,13 +276,8 @@ TEST(KeyDecoder, AReportTakesNoByteThatCameAfterItsSecond) {
 
 TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
   using namespace key;
-  struct Case {
-    std::string what;
-    std::vector<Arrival> arrivals;
-    std::vector<Key> keys;
-  };
   const std::string nul(1, '\0');
-  const Case cases[] = {
+  const TimedCase cases[] = {
       {"device attributes cut after ESC [ ? 6 for 100 ms",
        {{0, "\x1B[?6"}, {100, "4;1;2c"}, {150, "4"}},
        {ignored, c('4')}},
@@ -315,10 +315,7 @@ TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
       {"0 and H together", {{0, nul + "H"}}, {up}},
       {"a character cut short", {{0, "\xC3"}, {40, "\xA9"}}, {invalid, invalid}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
-  }
+  expectKeysInTime(cases);
 }
 
 // A key's sequence cut by a slow link after its Esc: the Esc acts once the escape delay is over,
@@ -327,12 +324,7 @@ TEST(KeyDecoder, ReportsSplitInTimeOnAFakeClock) {
 // is not followed by its private rest as keys either. Esc and a word in one read are the word.
 TEST(KeyDecoder, AKeyCutInTwoIsOneKey) {
   using namespace key;
-  struct Case {
-    std::string what;
-    std::vector<Arrival> arrivals;
-    std::vector<Key> keys;
-  };
-  const Case cases[] = {
+  const TimedCase cases[] = {
       {"Esc, then [4~ (End) 100 ms later",
        {{0, "\x1B"}, {100, "[4~"}, {150, "4"}},
        {escape, ignored, c('4')}},
@@ -383,10 +375,7 @@ TEST(KeyDecoder, AKeyCutInTwoIsOneKey) {
        {{0, "\x1BPa"}, {1500, "b\r"}},
        {escape, c('P'), c('a'), c('b'), enter}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(decodeInTime(c.arrivals), c.keys);
-  }
+  expectKeysInTime(cases);
 }
 
 // With pastes marked, a paste is its first line as pasted keys and that line's end; the rest of
@@ -395,48 +384,52 @@ TEST(KeyDecoder, AMarkedPasteIsItsFirstLine) {
   using namespace key;
   const auto p = [](char32_t character) { return pastedKey(character); };
   const Key lineEnd = pastedKey(U'\r');
-  struct Case {
-    std::string what;
-    std::vector<Arrival> arrivals;
-    std::vector<Key> keys;
-    bool marked = true;
-  };
-  const Case cases[] = {
+  const TimedCase cases[] = {
       {"x, Enter, 4, Enter, then 3 typed",
        {{0, "\x1B[200~x\r4\r\x1B[201~"}, {500, "3"}},
-       {p('x'), lineEnd, c('3')}},
+       {p('x'), lineEnd, c('3')},
+       true},
       {"Paul and Murdo on two lines",
        {{0, "\x1B[200~Paul\rMurdo\r\x1B[201~4"}},
-       {p('P'), p('a'), p('u'), p('l'), lineEnd, c('4')}},
-      {"lines ended by CR LF", {{0, "\x1B[200~ab\r\ncd\r\n\x1B[201~"}}, {p('a'), p('b'), lineEnd}},
-      {"lines ended by LF", {{0, "\x1B[200~ab\ncd\n\x1B[201~"}}, {p('a'), p('b'), lineEnd}},
+       {p('P'), p('a'), p('u'), p('l'), lineEnd, c('4')},
+       true},
+      {"lines ended by CR LF",
+       {{0, "\x1B[200~ab\r\ncd\r\n\x1B[201~"}},
+       {p('a'), p('b'), lineEnd},
+       true},
+      {"lines ended by LF", {{0, "\x1B[200~ab\ncd\n\x1B[201~"}}, {p('a'), p('b'), lineEnd}, true},
       {"one line with no end, then Enter typed",
        {{0, "\x1B[200~Paul\x1B[201~"}, {300, "\r"}},
-       {p('P'), p('a'), p('u'), p('l'), enter}},
-      {"an empty paste", {{0, "\x1B[200~\x1B[201~4"}}, {c('4')}},
+       {p('P'), p('a'), p('u'), p('l'), enter},
+       true},
+      {"an empty paste", {{0, "\x1B[200~\x1B[201~4"}}, {c('4')}, true},
       {"UTF-8, a byte that is no character, a tab and an Esc",
        {{0, "\x1B[200~\xC3\xA9\xFF\t\x1B[Ab\x1B[201~"}},
-       {p(U'\u00E9'), p(0), p('['), p('A'), p('b')}},
+       {p(U'\u00E9'), p(0), p('['), p('A'), p('b')},
+       true},
       {"split in time",
        {{0, "\x1B[200~Pa"}, {300, "ul\rMur"}, {600, "do\r\x1B[20"}, {700, "1~4"}},
-       {p('P'), p('a'), p('u'), p('l'), lineEnd, c('4')}},
-      {"the start marker cut", {{0, "\x1B[20"}, {100, "0~ab\x1B[201~4"}}, {p('a'), p('b'), c('4')}},
+       {p('P'), p('a'), p('u'), p('l'), lineEnd, c('4')},
+       true},
+      {"the start marker cut",
+       {{0, "\x1B[20"}, {100, "0~ab\x1B[201~4"}},
+       {p('a'), p('b'), c('4')},
+       true},
       {"the end marker cut after its Esc",
        {{0, "\x1B[200~ab\x1B"}, {500, "[201~4"}},
-       {p('a'), p('b'), c('4')}},
-      {"a character cut", {{0, "\x1B[200~\xC3"}, {100, "\xA9\x1B[201~"}}, {p(U'\u00E9')}},
+       {p('a'), p('b'), c('4')},
+       true},
+      {"a character cut", {{0, "\x1B[200~\xC3"}, {100, "\xA9\x1B[201~"}}, {p(U'\u00E9')}, true},
       {"a second paste",
        {{0, "\x1B[200~a\rb\x1B[201~\x1B[200~c\rd\x1B[201~"}},
-       {p('a'), lineEnd, p('c'), lineEnd}},
+       {p('a'), lineEnd, p('c'), lineEnd},
+       true},
       {"unmarked: the markers do nothing, the text is keys",
        {{0, "\x1B[200~x\r4\x1B[201~"}},
        {function, c('x'), enter, c('4'), function},
        false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(decodeInTime(c.arrivals, c.marked), c.keys);
-  }
+  expectKeysInTime(cases);
 }
 
 // A report's wait is counted from its introducer, whatever comes after it; an Esc's from the
