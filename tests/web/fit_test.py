@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from page_harness import demo_save, engine, linux_run, load, open_page, run_cases, same_screen  # noqa: E402
+from page_harness import demo_save, engine, linux_run, load, only, open_page, run_cases, same_screen  # noqa: E402
 
 # The smallest text the page shows, in CSS pixels (web/page/fit.js, smallestText).
 smallest_text = 7
@@ -46,8 +46,8 @@ def case_many_files_leave_the_text_readable(checks, work, server, page_name, bin
             fonts.append(box["font"])
             checks.check(f"{count} files: all rows, the text no smaller than {smallest_text} px",
                          box["font"] >= smallest_text and box["rows"] == 25, f"{box} against {alone}")
-            checks.check(f"{count} files: the file bar keeps to a quarter of the window",
-                         box["filesHeight"] <= box["innerHeight"] / 4, str(box))
+            checks.check(f"{count} files: the file bar keeps to six lines of its text",
+                         box["filesHeight"] <= 6 * 14 + 0.5, str(box))
             checks.check(f"{count} files: the file bar scrolls to its last name",
                          page.js("const f = document.getElementById('files'); f.scrollTop = f.scrollHeight;"
                                  "const last = document.getElementById('given').getClientRects();"
@@ -56,6 +56,24 @@ def case_many_files_leave_the_text_readable(checks, work, server, page_name, bin
         page.keys(*load, "3")
         screen, _, _ = linux_run(binary, work, load + ["3"])
         same_screen(checks, "300 files: the member list", page, screen)
+
+
+# A phone on its side, 20 files given: the file bar keeps to 15 % of the window's height.
+@only("chromium", "firefox")
+def case_a_phone_on_its_side_with_20_files(checks, work, server, page_name, binary):
+    with open_page(work, 740, 360, touch=True) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        give_many(page, 19, "c")
+        box = settled(page)
+        checks.check("the file bar keeps to 15 % of the window's height", box["filesHeight"] <= 0.15 * 360 + 0.5, str(box))
+        checks.check(f"all rows, the text no smaller than {smallest_text} px", box["font"] >= smallest_text and box["rows"] == 25,
+                     str(box))
+        checks.check("all 80 columns inside the window", box["scrollWidth"] <= box["innerWidth"], str(box))
+        page.keys(*load, "3")
+        screen, _, _ = linux_run(binary, work, load + ["3"])
+        same_screen(checks, "the member list", page, screen)
+        print(f"740x360, 20 files: text {box['font']} px, file bar {box['filesHeight']} px")
 
 
 # The smallest windows each engine opens (WebKit's are no narrower than 447 px): too small for the
