@@ -138,5 +138,32 @@ def case_a_refused_write_falls_back_to_a_download(checks, work, server, page_nam
                      [r.rstrip() for r in rows[:14]] == [r.rstrip() for r in (linux_screen.split("\n") + [""] * 25)[:14]])
 
 
+# Refused, and the run ended: the note tells that the file is as it was, and so it is for the
+# next run, which loads it; Start again takes the buttons away.
+@only("chromium")
+def case_a_refused_write_and_start_again(checks, work, server, page_name, binary):
+    typed = load + first_edit
+    _, linux_bytes, _ = linux_run(binary, work, typed)
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        checks.check("the refusing file is given", page.js_async(refusing_handle, "demo.sav", list(demo_save.read_bytes())) == "ok")
+        page.js("window.playerAllows = false")
+        page.keys(*typed, "x", "4")
+        checks.check("the download holds the Linux program's bytes", page.download("demo.sav") == linux_bytes)
+        end = page.js(end_shown)
+        checks.check("after Exit both buttons are there", end["offer"] and end["allow"], str(end))
+        checks.check("the note says the file is as it was, and a new run starts without the edits",
+                     end["note"] is not None and "demo.sav itself is as it was" in end["note"]
+                     and "starts without these edits" in end["note"], str(end))
+        page.click("#again")
+        page.wait_idle()
+        end = page.js(end_shown)
+        checks.check("after Start again no button and no note", end == {"offer": False, "allow": False, "note": None}, str(end))
+        page.keys(*load, "3")
+        screen, _, _ = linux_run(binary, work, load + ["3"])
+        same_screen(checks, "the new run loads the file as it was", page, screen)
+        checks.check("the file itself is as it was", in_place_bytes(page, "demo.sav") == demo_save.read_bytes())
+
+
 if __name__ == "__main__":
     sys.exit(run_cases(globals()))

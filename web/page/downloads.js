@@ -75,11 +75,16 @@ offerButton.addEventListener("click", () => {
 // what Start again does to it before the player presses it.
 function offerAtTheEnd() {
   if (!offered) return;
+  // A file whose write was refused is as it was: a new run reads it, not the download.
+  const fileAsItWas = refusedEntry?.refused && refusedEntry.name === offered.given;
+  const again = fileAsItWas
+    ? "Start again takes these buttons away, and " + offered.given + " itself is as it was: a new run " +
+      "that loads it starts without these edits, so allow saving into it, or download them, first."
+    : "Start again takes this button away; the page keeps the edited file, so a new run that loads " +
+      offered.given + " starts from these edits, and its save offers them again.";
   showNote("The page could not see whether the browser kept " + offered.name + ". If it is not in " +
            "your downloads folder, download it again here, then put it where the emulator reads its " +
-           "saves, over the old one. Start again takes this button away; the page keeps the edited " +
-           "file, so a new run that loads " + offered.given + " starts from these edits, and its save " +
-           "offers them again.");
+           "saves, over the old one. " + again);
   offerRow.hidden = false;
 }
 // A new run starts clean: no button or note of the last one, whose download the end note told of.
