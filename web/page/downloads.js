@@ -36,21 +36,21 @@ const offerButton = document.getElementById("offer");
 // page's end (after Exit the edits are in that download only, which may have been refused or
 // cancelled).
 let offered = null;
-function offer(name, bytes) {
+function offer(name, bytes, why = "This browser cannot write the file you gave it") {
   const blob = new Blob([bytes], { type: "application/octet-stream" });
   if (offered) URL.revokeObjectURL(offered.url);
-  offered = { name: downloadName(name), url: URL.createObjectURL(blob) };
+  offered = { given: name, name: downloadName(name), url: URL.createObjectURL(blob) };
   offerButton.textContent = "Download " + offered.name;
   if (downloadsNeedATap) {
     offerRow.hidden = false;
-    showNote("This browser cannot write the file you gave it, and it keeps a download only when a tap " +
+    showNote(why + ", and it keeps a download only when a tap " +
              "starts it: tap Download " + offered.name + " to get the edited file, into your downloads " +
              "folder (or where the browser asks). After each save the button gives the newest file. The " +
              "page cannot see whether the browser kept it: check that it is there, then put it where " +
              "the emulator reads its saves, over the old one.");
   } else {
     startDownload();
-    showNote("This browser cannot write the file you gave it, so each save offers the whole edited " +
+    showNote(why + ", so each save offers the whole edited " +
              "file as a download named " + offered.name + ", into your downloads folder (or where the " +
              "browser asks). The page cannot see whether the browser kept it: check that it is there " +
              "(where a file of that name is already, the browser may add a number to the new one), " +
@@ -71,13 +71,81 @@ offerButton.addEventListener("click", () => {
   startDownload();
   screen.focus();  // the keys are the editor's again (Enter must not press the button once more)
 });
-// The end of a run that offered a file: the edits may be in that download only.
+// The end of a run that offered a file: the edits may be in that download only. The note says
+// what Start again does to it before the player presses it.
 function offerAtTheEnd() {
   if (!offered) return;
+  // A file whose write was refused is as it was: a new run reads it, not the download.
+  const fileAsItWas = refusedEntry?.refused && refusedEntry.name === offered.given;
+  const again = fileAsItWas
+    ? "Start again takes these buttons away, and " + offered.given + " itself is as it was: a new run " +
+      "that loads it starts without these edits, so allow saving into it, or download them, first."
+    : "Start again takes this button away; the page keeps the edited file, so a new run that loads " +
+      offered.given + " starts from these edits, and its save offers them again.";
   showNote("The page could not see whether the browser kept " + offered.name + ". If it is not in " +
            "your downloads folder, download it again here, then put it where the emulator reads its " +
-           "saves, over the old one.");
+           "saves, over the old one. " + again);
   offerRow.hidden = false;
+}
+// A new run starts clean: no button or note of the last one, whose download the end note told of.
+function forgetTheLastRun() {
+  if (offered) URL.revokeObjectURL(offered.url);
+  offered = null;
+  offerRow.hidden = true;
+  allowRow.hidden = true;
+  note.hidden = true;
+  note.textContent = "";
+}
+
+// A write into a file refused by the browser (its permission to write withdrawn, or never
+// given): the save offers the edited file as a download, as where the browser cannot write at
+// all, so that the edits are in a file; and a button asks for the permission again, which only
+// a tap or a click may ask for. The spans stay the open file's, so that the next write in place
+// writes them too; those written into the download wait on the entry for the permission.
+const allowRow = document.getElementById("allow-row");
+const allowButton = document.getElementById("allow");
+let refusedEntry = null;
+function refused(error) {
+  return error?.name === "NotAllowedError" || error?.name === "SecurityError";
+}
+function fallBack(entry, file) {
+  entry.refused = { bytes: file.bytes.slice(), spans: file.spans.slice() };
+  entry.download = offer(entry.name, file.bytes, "The browser refused to write into " + entry.name);
+  refusedEntry = entry;
+  allowButton.textContent = "Allow saving into " + entry.name;
+  allowRow.hidden = false;
+  return 0;
+}
+allowButton.addEventListener("click", async () => {
+  const entry = refusedEntry;
+  screen.focus();  // the keys are the editor's again
+  if (!entry?.refused) return;
+  let state = "denied";
+  try {
+    state = await entry.handle.requestPermission({ mode: "readwrite" });
+  } catch {
+    state = "denied";
+  }
+  const { bytes, spans } = entry.refused;
+  try {
+    if (state !== "granted") throw new DOMException("refused", "NotAllowedError");
+    const writer = await entry.handle.createWritable({ keepExistingData: true });
+    for (const [offset, length] of spans) {
+      await writer.write({ type: "write", position: offset, data: bytes.slice(offset, offset + length) });
+    }
+    await writer.close();
+    entry.knownStamp = (await entry.handle.getFile()).lastModified;
+    written(entry);
+    showNote("The edits of the last save are written into " + entry.name + " now, and the next saves go " +
+             "there too.");
+  } catch {
+    showNote("The browser still refuses to write into " + entry.name + ": the edits of the last save " +
+             "are in the download " + downloadName(entry.name) + " only.");
+  }
+});
+// Whether a save of the entry went into a download: it has no handle, or its write was refused.
+function offeredAsDownload(entry) {
+  return !entry.handle || Boolean(entry.refused);
 }
 
 // The lines the editor shows in place of "Save complete!" for a file offered as a download
@@ -85,7 +153,7 @@ function offerAtTheEnd() {
 const noteColumns = 65;
 function deliveryNote(name) {
   const entry = givenEntry(name);
-  if (!entry || entry.handle) return "";
+  if (!entry || !offeredAsDownload(entry)) return "";
   const told = downloadsNeedATap ? "Tap Download under the keys to get the edited file:"
                                  : "The edited file is offered as a download:";
   let shown = downloadName(entry.name);

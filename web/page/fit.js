@@ -6,12 +6,17 @@
 // to whole pixels (WebKit does), which makes a row of cells wider than their count times the
 // measure.
 //
+// The text is never smaller than smallestText: 80 columns of it fit a window 340 px wide (the
+// narrowest phones, held on their side), and 25 rows of it 210 px high. A window or a space too
+// small for that keeps the screen at that size, and the page scrolls to it.
+//
 // A phone held upright (a coarse pointer, a window taller than wide) would show all columns in
 // text too small to read: there the font is sized to the columns the screen uses, from the
 // leftmost to the rightmost holding something to see, and the screen is shifted so that the
 // first of them is at the window's left edge. The fit changes only when those columns do (a
 // new screen), never on a key that leaves them as they are.
-const smallestReadable = 8;
+const smallestReadable = 8;  // below it, the least rows
+const smallestText = 7;
 const sizeStep = 0.25;
 const upright = matchMedia("(pointer: coarse) and (orientation: portrait)");
 let fittedSpan = null;  // the columns fitted to, { left, right } from 0, or null for all of them
@@ -28,8 +33,11 @@ function fitColumns() {
   let size = fontSize;
   for (;;) {
     const laidOut = screen.getBoundingClientRect();
-    const fits = Math.max(laidOut.width, screen.scrollWidth) <= width && laidOut.height <= height;
-    if (fits || size <= sizeStep) break;
+    const fits = Math.max(laidOut.width, screen.scrollWidth) <= width && heightOf(lines) <= height;
+    if (fits || size <= smallestText) {
+      scrollsAtSmallest(fits);
+      break;
+    }
     size -= sizeStep;
     screen.style.fontSize = size + "px";
   }
@@ -44,8 +52,11 @@ function fitSpan({ left, right }) {
   const { width, height, lines, fontSize } = firstSize(right - left + 1);
   let size = fontSize;
   for (;;) {
-    const fits = columnEdge(right + 1) - columnEdge(left) <= width && screen.getBoundingClientRect().height <= height;
-    if (fits || size <= sizeStep) break;
+    const fits = columnEdge(right + 1) - columnEdge(left) <= width && heightOf(lines) <= height;
+    if (fits || size <= smallestText) {
+      scrollsAtSmallest(fits);
+      break;
+    }
     size -= sizeStep;
     screen.style.fontSize = size + "px";
   }
@@ -74,9 +85,20 @@ function firstSize(across) {
   let lines = rows;
   if (size(rows) < smallestReadable && size(leastRows) >= smallestReadable) lines = leastRows;
   if (lines !== rowsShown) screen.children[rows - 1].classList.toggle("hidden", lines < rows);
-  const fontSize = Math.max(sizeStep, Math.floor(size(lines) / sizeStep) * sizeStep);
+  const fontSize = Math.max(smallestText, Math.floor(size(lines) / sizeStep) * sizeStep);
   screen.style.fontSize = fontSize + "px";
   return { width, height, lines, fontSize };
+}
+// The height of the screen's rows shown: the screen's own box is stretched to the frame's height,
+// and where its rows are taller than that they overflow it.
+function heightOf(lines) {
+  const box = screen.getBoundingClientRect();
+  return Math.max(box.height, screen.children[lines - 1].getBoundingClientRect().bottom - box.top);
+}
+// The screen at its smallest text does not fit its space: the page scrolls (its space is then
+// worked out from the window, see spaceAtNoZoom), until a larger window fits it.
+function scrollsAtSmallest(fits) {
+  document.body.classList.toggle("scrolls", !fits);
 }
 // A change of the rows shown blanks the cells, and the editor draws them all again; the first
 // fit, before the editor has drawn anything, sets the rows it draws.

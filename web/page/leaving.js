@@ -20,5 +20,9 @@ function editsHeld(name) {
 // The file's edits were written into it in place.
 function written(entry) {
   unwritten.delete(entry);
+  if (entry.refused) {
+    entry.refused = null;
+    allowRow.hidden = true;
+  }
   leavingAsks();
 }

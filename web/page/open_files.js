@@ -102,6 +102,7 @@ async function sync(number) {
     file.written = true;
     return 0;
   } catch (error) {
+    if (entry.handle && refused(error)) return fallBack(entry, file);
     return -failureOf(error);
   }
 }
@@ -113,7 +114,7 @@ async function reopen(number) {
   try {
     let bytes;
     let generation = entry.generation;
-    if (entry.handle) {
+    if (entry.handle && !entry.refused) {
       ({ bytes, generation } = await snapshot(entry));
     } else {
       bytes = new Uint8Array(await entry.download.arrayBuffer());

@@ -20,6 +20,7 @@ function cText(text) {
 
 let ended = false;
 async function start() {
+  if (ended) forgetTheLastRun();
   ended = false;
   againRow.hidden = true;
   blank();  // a run starts on a blank screen: it draws only what differs from blank
@@ -37,6 +38,11 @@ document.getElementById("again").addEventListener("click", start);
 // The screen's space changes with the window and with what is around it (the note, the key
 // row wrapping, the list of files): each change fits it again.
 new ResizeObserver(fit).observe(document.getElementById("frame"));
+// While the page scrolls at the smallest text the frame is as tall as the screen, and a window
+// made taller leaves it as it is: the window's own resize fits it again.
+window.addEventListener("resize", () => {
+  if (document.body.classList.contains("scrolls")) fit();
+});
 fit();
 
 // The calls of questmoorPage: what the closure around the modules (page.html) returns.

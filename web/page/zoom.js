@@ -36,12 +36,19 @@ function spaceAtNoZoom(frame) {
   document.body.classList.toggle("zoomed", zoomNow > 1);
   // The frame's box, not its client size: that is rounded to whole pixels, and the screen
   // (stretched to the frame's height) would never fit a height rounded down.
-  if (zoomNow === 1) {
+  if (zoomNow === 1 && !document.body.classList.contains("scrolls")) {
     const box = frame.getBoundingClientRect();
     return { width: box.width, height: box.height };
   }
-  // What the file bar, the keys and the note take, in CSS pixels as at 100 %.
-  const around = document.body.offsetHeight - frame.offsetHeight;
+  // Zoomed in, or scrolling at the smallest text, the frame is as large as the screen: the space
+  // is the window's, less what the file bar, the keys and the note take, in CSS pixels as at 100 %.
+  // (The body's own height is no measure of them: it is at least the window's.)
+  let around = 0;
+  for (const element of document.body.children) {
+    if (element === frame || element.getClientRects().length === 0) continue;
+    const style = getComputedStyle(element);
+    around += element.getBoundingClientRect().height + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+  }
   return { width: frame.clientWidth * zoomNow, height: window.innerHeight * zoomNow - around };
 }
 function refitOnNewRatio() {
