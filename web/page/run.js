@@ -22,6 +22,7 @@ let ended = false;
 async function start() {
   ended = false;
   againRow.hidden = true;
+  hearAnew();
   blank();  // a run starts on a blank screen: it draws only what differs from blank
   queue.length = 0;
   running = true;
@@ -30,6 +31,7 @@ async function start() {
   running = false;
   ended = true;
   offerAtTheEnd();
+  sayTheEnd();
   againRow.hidden = false;
   return status;
 }
