@@ -59,6 +59,7 @@ def first_run(in_place):
         ("the key after the save", ["x"], None),
         ("the second save", ["2"], heard_text(saved)),
         ("the key after the second save", ["x"], None),
+        ("Exit: the goodbye and the run's end", ["4"], ["goodbye", ended]),
     ]
 
 
@@ -120,7 +121,7 @@ def case_every_message_heard_in_place(checks, work, server, page_name, binary):
         page.js(heard_log)
         given_in_place(page, "demo.sav", demo_save.read_bytes())
         rows = first_run(in_place=True)
-        check_rows(checks, page, rows[2:5] + rows[-4:])
+        check_rows(checks, page, rows[2:5] + rows[-5:-1])
         rewrite_in_place(page, "demo.sav", [[5000, 0xAB]])
         check_rows(checks, page, [
             ("the changed-file question", ["2"], ["The file has changed on disk since it was loaded."]),

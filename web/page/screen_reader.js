@@ -16,7 +16,7 @@ const heard = [];  // by line from 1: the text last said of it
 let pointerLine = null;  // the row the ☼ is on, as last drawn
 let answerEnded = false;  // an answer was taken since the last frame
 let askedAgain = false;  // and another asked before the frame: the answer was refused
-let toSay = [];  // what this task's frames and bell have to say, said as the task ends
+let toSay = [];  // what the frame and the bell rung with it have to say
 let lastSaid = "";
 let markedLast = false;
 
@@ -94,23 +94,30 @@ function sayBell() {
 // A new run says its screens anew, a list or a menu the last run said too.
 function hearAnew() {
   heard.length = 0;
+  lastFrame = false;
   pointerLine = null;
   answerEnded = false;
   askedAgain = false;
 }
-// The run has ended: what its last screen said is no longer what the player can do.
+// The run has ended: what its last screen said is no longer what the player can do. Its last
+// frame (the goodbye) is said with the end, not before it (finishing).
+let lastFrame = false;
+function finishing() {
+  lastFrame = true;
+}
 function sayTheEnd() {
+  lastFrame = false;
   toSay.push("The editor has ended. Start again is below the screen.");
-  sayWhenWaiting();
+  sayNow();
 }
 
-// Said as the editor waits again, or as its next frame comes: a frame, the bell rung with it and
-// the end of the run after its last frame are one message.
+// Said as the editor's code in hand returns to the browser (it waits for a key): a frame and the
+// bell rung with it are one message.
 let sayQueued = false;
 function sayWhenWaiting() {
-  if (sayQueued) return;
+  if (sayQueued || lastFrame) return;
   sayQueued = true;
-  setTimeout(sayNow, 0);
+  queueMicrotask(sayNow);
 }
 function sayNow() {
   sayQueued = false;
