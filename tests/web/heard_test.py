@@ -32,7 +32,7 @@ def heard_text(words):
 
 # Each row: a name, the keys (or "again" for the Start again button), and what is heard for
 # them: None for nothing, ("exactly", text) for one announcement of just that text (trailing
-# blanks aside), or a list of texts that one announcement holds, with ("not", text) for one it
+# blanks aside), ("each", texts) for one announcement a key, just those texts, or a list of texts that one announcement holds, with ("not", text) for one it
 # must not hold.
 def first_run(in_place):
     saved = ["Save complete! press  buttons!"] if in_place else download_lines
@@ -53,6 +53,15 @@ def first_run(in_place):
         ("999 refused, asked again", ["Enter"],
          heard_text(["Asked again.", "Strength    : 48", "Limit = 255 ?"])),
         ("99 taken", ["99", "Enter"], heard_text(["Strength    : 99"])),
+        ("the ☼ moved to the last row", ["End"], heard_text(["Item Slot 8 :nothing"])),
+        ("the ☼ moved up row by row, each row once", ["Up"] * 7,
+         ("each", ["Item Slot 7 :nothing", "Item Slot 6 :nothing", "Item Slot 5 :nothing", "Item Slot 4 :Iron Helmet",
+                   "Item Slot 3 :Iron Shield", "Item Slot 2 :Leather Armor", "Item Slot 1 :Broad Sword"])),
+        ("the item picker, without the sheet's fields it shares its rows with", ["Enter"],
+         heard_text(["Cypress stick", "Club", "Copper sword", "Magic Knife", "Iron Spear", "Battle Axe",
+                     "Broad Sword", "Wizard's Wand", "Poison Needle"])),
+        ("the ☼ moved in the picker", ["Down"], heard_text(["Club"])),
+        ("the item chosen, and only it", ["Enter"], heard_text(["Item Slot 1 :Club"])),
         ("back to the member list", ["Esc"], ["1 Taddeo", "12 Zara"]),
         ("back to the menu", ["Esc"], ["1 Load", "4 Exit"]),
         ("the save", ["2"], heard_text(saved)),
@@ -87,6 +96,10 @@ def check_rows(checks, page, rows):
         new = page.js("return questmoorHeard.slice(arguments[0])", before)
         if expected is None:
             checks.check(f"{name}: nothing is said", new == [], repr(new))
+            continue
+        if expected[0] == "each":
+            ok = [said.rstrip() for said in new] == expected[1]
+            checks.check(f"{name}: each said once, as the screen shows it", ok, f"heard {new!r}, expected {expected!r}")
             continue
         ok = len(new) == 1
         if ok and expected[0] == "exactly":

@@ -14,14 +14,17 @@ const pointerMark = "\u263c";
 const changedLines = new Set();
 const heard = [];  // by line from 1: the text last said of it
 let pointerLine = null;  // the row the ☼ is on, as last drawn
+let pickerOpen = false;
 let answerEnded = false;  // an answer was taken since the last frame
 let askedAgain = false;  // and another asked before the frame: the answer was refused
 let toSay = [];  // what the frame and the bell rung with it have to say
 let lastSaid = "";
 let markedLast = false;
 
-function rowSaid(line) {
-  return cells[line - 1].map((cell) => cell.textContent).join("").replaceAll(pointerMark, " ").trim();
+// A row as said, from a column on (from 1): a picker's entries beside the sheet are said without
+// the fields they share their rows with.
+function rowSaid(line, from = 1) {
+  return cells[line - 1].slice(from - 1).map((cell) => cell.textContent).join("").replaceAll(pointerMark, " ").trim();
 }
 // The prompt of an answer: its row from the cursor back to a wide gap (three blanks) or the
 // row's start, which is where the prompt begins on a row that shows another field before it.
@@ -30,28 +33,32 @@ function promptText(line, before) {
   const gap = row.trimEnd().lastIndexOf("   ");
   return (gap < 0 ? row : row.slice(gap)).replaceAll(pointerMark, " ").trim();
 }
-// The row of the ☼ in use: of the ☼s shown, the rightmost (a picker opens right of the sheet,
-// whose ☼ stays on the field being chosen for).
+// The ☼ in use: of the ☼s shown, the rightmost (a picker opens right of the sheet, whose ☼
+// stays on the field being chosen for), with whether a picker is open (more than one shown).
 function findPointer() {
   let found = null;
-  let foundColumn = -1;
+  let count = 0;
   cells.forEach((rowCells, index) => {
-    const column = rowCells.findLastIndex((cell) => cell.textContent === pointerMark);
-    if (column > foundColumn) {
-      found = index + 1;
-      foundColumn = column;
-    }
+    rowCells.forEach((cell, column) => {
+      if (cell.textContent !== pointerMark) return;
+      ++count;
+      if (!found || column + 1 > found.column) found = { line: index + 1, column: column + 1 };
+    });
   });
-  return found;
+  return found && { ...found, picker: count > 1 };
 }
 
 function sayChanges(cursorLine) {
   sayNow();  // each frame a message of its own
   const news = [];
   const asking = answerAsked && !promptShown;
-  const newPointer = findPointer();
-  const moved = newPointer !== null && newPointer !== pointerLine;
-  pointerLine = newPointer;
+  const found = findPointer();
+  const moved = found !== null && found.line !== pointerLine;
+  pointerLine = found?.line ?? null;
+  const from = found?.picker ? found.column : 1;
+  // A picker closed: the rows it shared with the sheet are the sheet's again, nothing new.
+  const pickerClosed = pickerOpen && !found?.picker;
+  pickerOpen = found?.picker ?? false;
   for (const line of [...changedLines].sort((a, b) => a - b)) {
     const text = rowSaid(line);
     const before = heard[line] ?? "";
@@ -60,9 +67,10 @@ function sayChanges(cursorLine) {
     if (text === before || text === "") continue;
     const typing = answerAsked && promptShown && line === cursorLine &&
                    (text.startsWith(before) || before.startsWith(text));
-    // The row an answer was asked on, the prompt gone from it, holds nothing new.
-    const promptGone = answerEnded && before.startsWith(text);
-    if (!typing && !promptGone) news.push({ line, text });
+    // The row an answer was asked on, the prompt gone from it, or a picker's row, the entry gone
+    // from it, holds nothing new.
+    const promptGone = (answerEnded || pickerClosed) && before.startsWith(text);
+    if (!typing && !promptGone && rowSaid(line, from) !== "") news.push({ line, text: rowSaid(line, from) });
   }
   changedLines.clear();
   if (asking) {
@@ -74,7 +82,7 @@ function sayChanges(cursorLine) {
   } else if (news.length > 0) {
     toSay.push(...news.map((item) => item.text));
   } else if (moved) {
-    toSay.push(rowSaid(pointerLine));
+    toSay.push(rowSaid(pointerLine, found.column));
   }
   promptShown = true;
   answerEnded = false;
@@ -96,6 +104,7 @@ function hearAnew() {
   heard.length = 0;
   lastFrame = false;
   pointerLine = null;
+  pickerOpen = false;
   answerEnded = false;
   askedAgain = false;
 }
