@@ -12,14 +12,15 @@
 const said = document.getElementById("said");
 const pointerMark = "\u263c";
 const changedLines = new Set();
-const heard = [];  // by line from 1: the text last said of it
+const heard = [];  // by line from 1: its text as last drawn
 let pointerLine = null;  // the row the ☼ is on, as last drawn
-let pickerOpen = false;
+let pickerOpen = false;  // a picker's ☼ beside the sheet's, as last drawn
 let answerEnded = false;  // an answer was taken since the last frame
 let askedAgain = false;  // and another asked before the frame: the answer was refused
 let toSay = [];  // what the frame and the bell rung with it have to say
 let lastSaid = "";
 let markedLast = false;
+let lastFrame = false;  // the program has drawn its last frame (finishing)
 
 // A row as said, from a column on (from 1): a picker's entries beside the sheet are said without
 // the fields they share their rows with.
@@ -109,8 +110,7 @@ function hearAnew() {
   askedAgain = false;
 }
 // The run has ended: what its last screen said is no longer what the player can do. Its last
-// frame (the goodbye) is said with the end, not before it (finishing).
-let lastFrame = false;
+// frame (the goodbye) is said with the end, not before it.
 function finishing() {
   lastFrame = true;
 }
