@@ -66,8 +66,9 @@ function sayChanges(cursorLine) {
     heard[line] = text;
     if (asking && line === cursorLine) continue;  // said below, as the prompt
     if (text === before || text === "") continue;
-    const typing = answerAsked && promptShown && line === cursorLine &&
-                   (text.startsWith(before) || before.startsWith(text));
+    // Typed over a row that shows more after the answer, too ("Redo from start" asks on a row of
+    // the sheet).
+    const typing = answerAsked && promptShown && line === cursorLine;
     // The row an answer was asked on, the prompt gone from it, or a picker's row, the entry gone
     // from it, holds nothing new.
     const promptGone = (answerEnded || pickerClosed) && before.startsWith(text);
