@@ -46,8 +46,9 @@ def case_screen_reader_hears_the_screen(checks, work, server, page_name, binary)
         page.keys("Enter", "3")
         before = page.js("return questmoorSaid.length")
         page.keys("Down", "Down", "Up")
-        checks.check("the cursor's moves are not said", page.js("return questmoorSaid.length") == before,
-                     str(page.js("return questmoorSaid.slice(arguments[0])", before)))
+        moves = page.js("return questmoorSaid.slice(arguments[0])", before)
+        checks.check("each move of the ☼ says the row it moved to, and only that row",
+                     [said.rstrip() for said in moves] == ["2 Wenna", "3 Gorm", "2 Wenna"], str(moves))
         page.keys("Enter", "Down", "Enter")
         checks.check("a field's prompt is said", "Limit = 255 ?" in page.js("return questmoorSaid.at(-1)"),
                      str(page.js("return questmoorSaid.slice(arguments[0])", before)))

@@ -7,6 +7,7 @@
 function bell() {
   flash();
   tone();
+  sayBell();
 }
 let audio = null;
 let lastFlashAt = -Infinity;

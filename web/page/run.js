@@ -23,6 +23,7 @@ async function start() {
   if (ended) forgetTheLastRun();
   ended = false;
   againRow.hidden = true;
+  hearAnew();
   blank();  // a run starts on a blank screen: it draws only what differs from blank
   queue.length = 0;
   running = true;
@@ -31,6 +32,7 @@ async function start() {
   running = false;
   ended = true;
   offerAtTheEnd();
+  sayTheEnd();
   againRow.hidden = false;
   return status;
 }
@@ -48,7 +50,7 @@ fit();
 // The calls of questmoorPage: what the closure around the modules (page.html) returns.
 return {
   screenSize, drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
-  askForText, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
+  askForText, finishing, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
   writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, editsHeld, cText, start, giveFile,
   // For the tests and the bench: when the first frame was drawn, when the last key came and
   // the last frame was drawn (milliseconds from the navigation), and the next frame.

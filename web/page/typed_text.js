@@ -3,6 +3,7 @@
 // The editor asks for a typed answer (a name, a number, a file name): a device without a
 // keyboard brings up its own for the answer field.
 function askForText(asking) {
+  heardAsking(asking);
   answerAsked = asking;
   promptShown = !asking;
   if (asking && matchMedia("(pointer: coarse)").matches) answer.focus();

@@ -38,6 +38,7 @@ EM_JS(char*, pagePendingKey, (), {
 EM_JS(void, pageDiscardKeys, (), { questmoorPage.discardKeys(); });
 EM_JS(void, pageBell, (), { questmoorPage.bell(); });
 EM_JS(void, pageAskForText, (int asking), { questmoorPage.askForText(asking !== 0); });
+EM_JS(void, pageFinishing, (), { questmoorPage.finishing(); });
 EM_JS(void, pageLog, (const char* line), { questmoorPage.log(UTF8ToString(line)); });
 // clang-format on
 
@@ -145,6 +146,8 @@ void PageTerminal::log(std::string_view line) {
 
 void PageTerminal::finish(const ScreenModel& screen) {
   cursorVisible_ = false;
+  // The last frame: the page says it with the end of the run, as one message.
+  pageFinishing();
   draw(screen);
 }
 
