@@ -25,16 +25,19 @@ function giveFile(file, asked = file.name) {
   } else {
     entry.bytes = file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
   }
-  // An earlier file of the name that no run holds is not named any more: nothing can reach it.
-  for (let i = files.length - 1; i >= 0; --i) {
-    if (files[i].name === asked && files[i] !== loadedEntry()) files.splice(i, 1);
-  }
   files.push(entry);
+  forgetUnreached();
   if (earlier) {
     showNote("A file named " + asked + " was given again: typing " + asked + " loads the one given last." +
              (earlier === loadedEntry() ? " The party loaded from the earlier one is still saved to that one." : ""));
   }
   showGiven();
+}
+// An earlier file of a name that the run has not loaded is gone from the list: no name reaches it.
+function forgetUnreached() {
+  for (let i = files.length - 1; i >= 0; --i) {
+    if (files[i] !== newestNamed(files[i].name) && files[i] !== loadedEntry()) files.splice(i, 1);
+  }
 }
 function showGiven() {
   // Before its first save a file without a handle has been downloaded from nowhere yet.

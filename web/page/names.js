@@ -29,11 +29,11 @@ function pathOf(name) {
 let loaded = null;
 let listedForALoad = false;
 function loadedEntry() {
-  return loaded?.entry ?? null;
+  return running ? loaded?.entry ?? null : null;  // a run's file, while it runs
 }
 function givenEntry(name) {
   const path = pathOf(name).join("/");
-  if (loaded && !listedForALoad && loaded.path === path) return loaded.entry;
+  if (loadedEntry() && !listedForALoad && loaded.path === path) return loaded.entry;
   const named = newestNamed(path);
   if (named) return named;
   const shown = [...new Set(files.map((entry) => entry.name))].filter((given) => given.replace(standIns, "?") === path);
@@ -47,6 +47,7 @@ async function openedNamed(name) {
   if (load) {
     listedForALoad = false;
     loaded = entry && entry !== aFolder ? { path: pathOf(name).join("/"), entry } : null;
+    forgetUnreached();
     showGiven();
   }
   return entry;
