@@ -123,6 +123,28 @@ def case_the_file_bar_before_and_after_a_save(checks, work, server, page_name, b
                      bar == "Files: demo.sav (edits offered as a download)", bar)
 
 
+def case_the_free_space_told(checks, work, server, page_name, binary):
+    """The listing's free bytes are the browser's own estimate of the space the page may use;
+    where the browser gives none, the note says that the 0 shown is no figure of a disk."""
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys("1")
+        row = next((row for row in page.rows() if row.endswith("Bytes free")), "")
+        shown = row[:-len("Bytes free")].strip().replace(",", "")
+        estimate = page.js_async("if (!navigator.storage?.estimate) return null;"
+                                 "const e = await navigator.storage.estimate(); return e.quota - e.usage;")
+        note = page.js("const n = document.getElementById('note'); return n.hidden ? '' : n.textContent")
+        if estimate is None:
+            checks.check("no estimate: the listing shows 0", shown == "0", row)
+            checks.check("and the note says the browser tells no figure, not that a disk is full",
+                         "does not tell a page how much space is free" in note and "not because a disk is full" in note, note)
+        else:
+            checks.check("the listing shows the browser's estimate", abs(float(shown) - estimate) <= 1e-6 * estimate,
+                         f"{row!r}, estimate {estimate}")
+            checks.check("and no note about a missing figure", "does not tell a page" not in note, note)
+
+
 def case_the_loaded_file_keeps_its_saves_and_the_next_load_takes_the_newest(checks, work, server, page_name, binary):
     """a/party.sav loaded, b/party.sav given: a save goes to a's file; after Start again the
     name loads b, and the file bar no longer lists a."""

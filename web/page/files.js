@@ -74,12 +74,15 @@ async function fileThere(name) {
 }
 // What the browser can truthfully say: its own estimate of the storage this page may still
 // use (which Chromium takes from the free space of its disk); the free space of the disk that
-// holds a save is not for a page to see. 0 where the browser gives no estimate.
+// holds a save is not for a page to see. Where the browser gives no estimate (WebKitGTK has no
+// navigator.storage) the listing shows 0, and the note says that it is no figure of the disk.
 async function freeBytes() {
   try {
     const estimate = await navigator.storage.estimate();
     return Math.max(0, (estimate.quota ?? 0) - (estimate.usage ?? 0));
   } catch {
+    showNote("This browser does not tell a page how much space is free: the listing shows 0 Bytes free for " +
+             "that reason, not because a disk is full. A save is offered all the same.");
     return 0;
   }
 }
