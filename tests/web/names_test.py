@@ -117,7 +117,7 @@ def case_every_name_told_is_the_name_kept(checks, work, server, page_name, binar
             if renamed:
                 checks.check(f"{what}: the screen and the note say the name is not the file's own",
                              told != name and told_rows[0].endswith(", renamed:") and
-                             f"do not keep the name {name} as it is" in note, told_rows[0] + "\n" + note)
+                             f"do not keep the name {stand_ins.sub('?', name)} as it is" in note, told_rows[0] + "\n" + note)
             else:
                 checks.check(f"{what}: a name the browsers keep is the download's name", told == name and
                              told_rows[0].endswith("download:"), f"{told!r} {told_rows[0]!r}")

@@ -10,8 +10,8 @@
 // the names Windows keeps for its devices (CON, NUL, COM1) and cut long names, each its own
 // way; here each such character becomes "_", the name is cut to downloadNameBytes of UTF-8 with
 // its extension kept, and what would end up leading or trailing after the cut becomes "_" too.
-// A name without an extension stays without one; one of nothing but "_" and "-" gets a word. The screen says when the name is not the
-// file's own (deliveryNote).
+// A name without an extension stays without one; one of nothing but "_" and "-" gets a word.
+// The screen and the note say when the name is not the file's own (deliveryNote, offer).
 const downloadNameBytes = 120;
 const rewritten = /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}\u00a0\u1680\u2000-\u200a\u202f\u205f\u3000"*/:<>?\\|~%]/gu;
 const devices = /^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\.|$)/i;
@@ -48,8 +48,9 @@ function offer(name, bytes) {
   const blob = new Blob([bytes], { type: "application/octet-stream" });
   if (offered) URL.revokeObjectURL(offered.url);
   offered = { name: downloadName(name), url: URL.createObjectURL(blob) };
-  const renamed = offered.name === name ? "" : " Browsers do not keep the name " + name + " as it is, so the " +
-    "download is named " + offered.name + ": give it its own name again when you put it back.";
+  // The file's own name as the screen shows it: a mark that reorders text would reorder the note.
+  const renamed = offered.name === name ? "" : " Browsers do not keep the name " + name.replace(standIns, "?") +
+    " as it is, so the download is named " + offered.name + ": give it its own name again when you put it back.";
   offerButton.textContent = "Download " + offered.name;
   if (downloadsNeedATap) {
     offerRow.hidden = false;

@@ -49,9 +49,10 @@ function showGiven() {
 function folderName() {
   return folder ?? "Files given to this page";
 }
-function fileNames() {
-  // The listing comes before each load: the name typed next is looked up afresh (names.js).
-  listedForALoad = true;
+function fileNames(forListing = false) {
+  // The program's listing comes before each load, and before nothing else: the name typed next
+  // is looked up afresh (names.js).
+  if (forListing) listedForALoad = true;
   // A chosen folder's files; those of its subfolders are named by their paths when opened.
   return [...new Set(files.map((entry) => entry.name))].filter((name) => !name.includes("/"));
 }
@@ -75,14 +76,17 @@ async function fileThere(name) {
 // What the browser can truthfully say: its own estimate of the storage this page may still
 // use (which Chromium takes from the free space of its disk); the free space of the disk that
 // holds a save is not for a page to see. Where the browser gives no estimate (WebKitGTK has no
-// navigator.storage) the listing shows 0, and the note says that it is no figure of the disk.
+// navigator.storage) the listing shows 0, and the note says that it is no figure of a disk.
 async function freeBytes() {
   try {
     const estimate = await navigator.storage.estimate();
     return Math.max(0, (estimate.quota ?? 0) - (estimate.usage ?? 0));
   } catch {
-    showNote("This browser does not tell a page how much space is free: the listing shows 0 Bytes free for " +
-             "that reason, not because a disk is full. A save is offered all the same.");
+    // Said where nothing else is: a note of the files or of a save matters more.
+    if (note.hidden) {
+      showNote("This browser does not tell a page how much space is free: the listing shows 0 Bytes free for " +
+               "that reason, not because a disk is full. A save is offered all the same.");
+    }
     return 0;
   }
 }

@@ -25,7 +25,7 @@ function pathOf(name) {
 }
 // The file a load found under its name: the run's saves open that name again and must reach the
 // same file, also when a newer file of the name was given since. A load follows the listing
-// (fileNames), and only a load does: the open after a listing looks the name up afresh.
+// (fileNames for the listing), and only a load does: the open after it looks the name up afresh.
 let loaded = null;
 let listedForALoad = false;
 function loadedEntry() {
