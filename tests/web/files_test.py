@@ -46,7 +46,7 @@ def case_the_screen_has_the_focus_after_a_file(checks, work, server, page_name, 
 
 def case_a_second_file_of_a_name_is_kept_apart(checks, work, server, page_name, binary):
     """a/party.sav loaded and edited, then b/party.sav given: the save goes to a's file, with
-    a's bytes and the edit, and b is listed under a name of its own."""
+    a's bytes and the edit; b keeps its own name, and the file bar tells the two apart."""
     (work / "a").mkdir()
     (work / "b").mkdir()
     first = work / "a" / "party.sav"
@@ -61,13 +61,17 @@ def case_a_second_file_of_a_name_is_kept_apart(checks, work, server, page_name, 
         page.give_file(first)
         page.keys("1", "party.sav", "Enter", *edit)
         page.upload("#picker", second)
-        page.wait_until("questmoorPage.fileNames().length === 2")
+        page.wait_until("document.getElementById('given').textContent.includes('given earlier')")
         page.js("document.getElementById('screen').focus()")
         names = page.js("return questmoorPage.fileNames()")
-        checks.check("the second file of the name is listed under a name of its own", sorted(names) ==
-                     ["party-2.sav", "party.sav"], str(names))
+        checks.check("the second file keeps its own name, and no file is listed under another", names == ["party.sav"],
+                     str(names))
+        bar = page.js("return document.getElementById('given').textContent")
+        checks.check("the file bar tells the one loaded apart", "party.sav (given earlier, loaded: its saves go there" in bar,
+                     bar)
         note = page.js("return document.getElementById('note').textContent")
-        checks.check("and the note says so", "listed as party-2.sav" in note, note)
+        checks.check("and the note says which one a save and a name typed reach",
+                     "loads the one given last" in note and "still saved to that one" in note, note)
         page.keys("2")
         asked = "The file has changed on disk" in page.text()
         checks.check("the save asks nothing: the file loaded is still there, unchanged", not asked, page.text())

@@ -4,25 +4,33 @@
 // page cannot know whether the browser kept it (a refused or cancelled download says nothing to
 // it), so the editor says it was offered, never that it was saved.
 //
-// The name is one every browser keeps as it is: browsers rewrite the characters below (and the
-// bidirectional and invisible ones), drop leading dots, and cut long names, each its own way;
-// here each such character becomes "_", and the name is cut to downloadNameBytes of UTF-8
-// with its extension kept. A name without an extension stays without one.
+// The name is one every browser keeps as it is: browsers rewrite the characters below, drop the
+// invisible ones (format characters: U+00AD, U+FEFF, the bidirectional marks), turn other spaces
+// into a space and a run of spaces into one, drop leading and trailing dots and spaces, refuse
+// the names Windows keeps for its devices (CON, NUL, COM1) and cut long names, each its own
+// way; here each such character becomes "_", the name is cut to downloadNameBytes of UTF-8 with
+// its extension kept, and what would end up leading or trailing after the cut becomes "_" too.
+// A name without an extension stays without one; one of nothing but "_" and "-" gets a word.
+// The screen and the note say when the name is not the file's own (deliveryNote, offer).
 const downloadNameBytes = 120;
-const rewritten = /[\u0000-\u001f\u007f"*/:<>?\\|~\u200b-\u200f\u202a-\u202e\u2066-\u2069]/gu;
+const rewritten = /[\p{Cc}\p{Cf}\p{Zl}\p{Zp}\u00a0\u1680\u2000-\u200a\u202f\u205f\u3000"*/:<>?\\|~%]/gu;
+const devices = /^(con|prn|aux|nul|com[0-9]|lpt[0-9])(\.|$)/i;
 function downloadName(name) {
-  let safe = name.replace(rewritten, "_").replace(/^[. ]+/, (lead) => "_".repeat(lead.length))
-    .replace(/[. ]+$/, (tail) => "_".repeat(tail.length));
-  if (safe === "") safe = "_";
+  let safe = name.replace(rewritten, "_").replace(/ (?= )/g, "_");
   const bytes = (text) => new TextEncoder().encode(text).length;
   if (bytes(safe) > downloadNameBytes) {
     const dot = safe.lastIndexOf(".");
     const extension = dot > 0 && safe.length - dot <= 10 ? safe.slice(dot) : "";
-    let stem = [...safe.slice(0, safe.length - extension.length)];
+    const stem = [...safe.slice(0, safe.length - extension.length)];
     while (stem.length > 0 && bytes(stem.join("") + extension) > downloadNameBytes) stem.pop();
     safe = stem.join("") + extension;
   }
-  return safe;
+  safe = safe.replace(/^[. ]+/, (lead) => "_".repeat(lead.length))
+    .replace(/[. ]+$/, (tail) => "_".repeat(tail.length));
+  if (devices.test(safe)) safe = "_" + safe;
+  // Chromium names a download of nothing but "_" and "-" "download" (a name of only dots
+  // becomes one here).
+  return /^[-_]*$/.test(safe) ? "save" + safe : safe;
 }
 // Safari on an iPhone or iPad drops, without a word, a download that does not start straight
 // from a tap, and a save starts its download after the program's awaits, long after the key
@@ -40,6 +48,9 @@ function offer(name, bytes, why = "This browser cannot write the file you gave i
   const blob = new Blob([bytes], { type: "application/octet-stream" });
   if (offered) URL.revokeObjectURL(offered.url);
   offered = { given: name, name: downloadName(name), url: URL.createObjectURL(blob) };
+  // The file's own name as the screen shows it: a mark that reorders text would reorder the note.
+  const renamed = offered.name === name ? "" : " Browsers do not keep the name " + name.replace(standIns, "?") +
+    " as it is, so the download is named " + offered.name + ": give it its own name again when you put it back.";
   offerButton.textContent = "Download " + offered.name;
   if (downloadsNeedATap) {
     offerRow.hidden = false;
@@ -47,14 +58,14 @@ function offer(name, bytes, why = "This browser cannot write the file you gave i
              "starts it: tap Download " + offered.name + " to get the edited file, into your downloads " +
              "folder (or where the browser asks). After each save the button gives the newest file. The " +
              "page cannot see whether the browser kept it: check that it is there, then put it where " +
-             "the emulator reads its saves, over the old one.");
+             "the emulator reads its saves, over the old one." + renamed);
   } else {
     startDownload();
     showNote(why + ", so each save offers the whole edited " +
              "file as a download named " + offered.name + ", into your downloads folder (or where the " +
              "browser asks). The page cannot see whether the browser kept it: check that it is there " +
              "(where a file of that name is already, the browser may add a number to the new one), " +
-             "then put it where the emulator reads its saves, over the old one.");
+             "then put it where the emulator reads its saves, over the old one." + renamed);
   }
   return blob;
 }
@@ -149,14 +160,14 @@ function offeredAsDownload(entry) {
 }
 
 // The lines the editor shows in place of "Save complete!" for a file offered as a download
-// (three rows of at most 65 columns under the menu), or nothing for a file written in place.
-const noteColumns = 65;
+// (three rows of at most 65 columns under the menu: the program cuts a longer one), or nothing
+// for a file written in place. The first says whether the download has the file's own name.
 function deliveryNote(name) {
   const entry = givenEntry(name);
   if (!entry || !offeredAsDownload(entry)) return "";
-  const told = downloadsNeedATap ? "Tap Download under the keys to get the edited file:"
-                                 : "The edited file is offered as a download:";
-  let shown = downloadName(entry.name);
-  if ([...shown].length > noteColumns) shown = [...shown].slice(0, noteColumns - 1).join("") + "\u2026";
+  const shown = downloadName(entry.name);
+  const renamed = shown !== entry.name;
+  const told = downloadsNeedATap ? "Tap Download under the keys to get the edited file" + (renamed ? ", renamed:" : ":")
+                                 : "The edited file is offered as a download" + (renamed ? ", renamed:" : ":");
   return told + "\n" + shown + "\n" + "Check that the browser kept it before you leave.";
 }

@@ -23,11 +23,34 @@ const standIns = /[\u0000-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2066-\u
 function pathOf(name) {
   return name.split("/").filter((part) => part !== "" && part !== ".");
 }
+// The file a load found under its name: the run's saves open that name again and must reach the
+// same file, also when a newer file of the name was given since. A load follows the listing
+// (fileNames for the listing), and only a load does: the open after it looks the name up afresh.
+let loaded = null;
+let listedForALoad = false;
+function loadedEntry() {
+  return running ? loaded?.entry ?? null : null;  // a run's file, while it runs
+}
 function givenEntry(name) {
   const path = pathOf(name).join("/");
-  if (files.has(path)) return files.get(path);
-  const shown = [...files.keys()].filter((given) => given.replace(standIns, "?") === path);
-  return shown.length === 1 ? files.get(shown[0]) : null;
+  if (loadedEntry() && !listedForALoad && loaded.path === path) return loaded.entry;
+  const named = newestNamed(path);
+  if (named) return named;
+  const shown = [...new Set(files.map((entry) => entry.name))].filter((given) => given.replace(standIns, "?") === path);
+  return shown.length === 1 ? newestNamed(shown[0]) : null;
+}
+// The file the editor opens under a name; the open that follows a listing is a load, and the
+// file it finds is the run's from then on.
+async function openedNamed(name) {
+  const load = listedForALoad;
+  const entry = await fileNamed(name);
+  if (load) {
+    listedForALoad = false;
+    loaded = entry && entry !== aFolder ? { path: pathOf(name).join("/"), entry } : null;
+    forgetUnreached();
+    showGiven();
+  }
+  return entry;
 }
 async function fileNamed(name) {
   const parts = pathOf(name);
@@ -38,7 +61,7 @@ async function fileNamed(name) {
     let inside = chosenFolder;
     for (const part of parts.slice(0, -1)) inside = await inside.getDirectoryHandle(part);
     giveFile(await inside.getFileHandle(parts.at(-1)), parts.join("/"));
-    return files.get(parts.join("/"));
+    return newestNamed(parts.join("/"));
   } catch (error) {
     return error?.name === "TypeMismatchError" ? aFolder : null;
   }

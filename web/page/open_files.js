@@ -19,7 +19,7 @@ async function snapshot(entry) {
 // file was deleted since gets an empty file made again behind it when create says so (the
 // editor's "save over it" of a file deleted meanwhile).
 async function openFile(name, create) {
-  const entry = await fileNamed(name);
+  const entry = await openedNamed(name);
   if (entry === aFolder) return -5;
   if (!entry) return -1;
   try {
@@ -97,6 +97,8 @@ async function sync(number) {
     } else {
       entry.bytes = Promise.resolve(file.bytes.slice());
       entry.download = offer(entry.name, file.bytes);
+      entry.saved = true;
+      showGiven();
     }
     file.spans = [];
     file.written = true;

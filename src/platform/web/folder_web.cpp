@@ -9,7 +9,9 @@
 
 // clang-format off
 EM_JS(char*, pageFolderName, (), { return questmoorPage.cText(questmoorPage.folderName()); });
-EM_JS(int, pageFileCount, (), { return questmoorPage.fileNames().length; });
+// Counted for the listing, which comes before a load (the page looks the name typed next up
+// afresh: web/page/names.js).
+EM_JS(int, pageFileCount, (), { return questmoorPage.fileNames(true).length; });
 EM_JS(char*, pageFileName, (int index), { return questmoorPage.cText(questmoorPage.fileNames()[index]); });
 EM_JS(int, pageSubfolderCount, (), { return questmoorPage.folderNames().length; });
 EM_JS(char*, pageSubfolderName, (int index), {
