@@ -112,6 +112,15 @@ const operations = {
     }]);
     return null;
   },
+  // A finger put down and held still, then lifted: a long press.
+  hold: async ([x, y, milliseconds]) => {
+    await page.mainFrame().browsingContext.performActions([{
+      type: "pointer", id: "finger", parameters: { pointerType: "touch" },
+      actions: [{ type: "pointerMove", x, y }, { type: "pointerDown", button: 0, width: 1, height: 1 },
+                { type: "pause", duration: milliseconds }, { type: "pointerUp", button: 0 }],
+    }]);
+    return null;
+  },
   // A finger put down, moved up or down in steps and lifted.
   swipe: async ([x, fromY, toY]) => {
     const moves = [1, 2, 3, 4, 5].map((step) => ({

@@ -12,7 +12,7 @@ from page_harness import (demo_save, engine, linux_run, load, only, open_page, r
 
 def case_keys_the_editor_does_not_use_stay_the_browsers(checks, work, server, page_name, binary):
     """F6 (the address bar), F11 (full screen), F12 (the developer tools) and Alt with a letter or
-    an arrow are the browser's: the page neither takes them from it nor types them."""
+    an arrow are the browser's (F2 to F10: taps_test.py): the page neither takes them from it nor types them."""
     with open_page(work) as page:
         page.open(server.url(page_name))
         page.give_file(demo_save)
@@ -25,13 +25,12 @@ def case_keys_the_editor_does_not_use_stay_the_browsers(checks, work, server, pa
         prevented = page.js("return window.questmoorPrevented")
         checks.check("Alt+D and Alt+Left are left to the browser",
                      [done for key, done in prevented if key in ("d", "ArrowLeft")] == [False, False], str(prevented))
-        page.keys("Enter", "F5", "F6", "F12")
+        page.keys("Enter", "F6", "F12")
         prevented = dict((key, done) for key, done in page.js("return window.questmoorPrevented"))
         checks.check("F6 and F12 are left to the browser", prevented.get("F6") is False and prevented.get("F12") is False,
                      str(prevented))
-        checks.check("F5, a key the editor takes and ignores, is the editor's", prevented.get("F5") is True, str(prevented))
-        screen, _, _ = linux_run(binary, work, to_name + ["Bo", "Enter", "F5"])
-        same_screen(checks, "the name taken; F5, F6 and F12 changed nothing on the screen", page, screen)
+        screen, _, _ = linux_run(binary, work, to_name + ["Bo", "Enter"])
+        same_screen(checks, "the name taken; F6 and F12 changed nothing on the screen", page, screen)
 
 
 # WebKit's driver has no touch screen to emulate.

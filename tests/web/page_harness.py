@@ -551,6 +551,12 @@ class ChromiumPage(SeleniumPage):
         self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
         self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
+    def hold(self, x, y, seconds):
+        """A finger put down, held still for the seconds and lifted: a long press."""
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        time.sleep(seconds)
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
     def swipe(self, x, from_y, to_y):
         """A finger put down, moved up or down in steps and lifted."""
         self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": from_y}])
@@ -912,6 +918,9 @@ class FirefoxPage(OwnXServer, Page):
 
     def tap_at(self, x, y):
         self.call("tap", round(x), round(y))
+
+    def hold(self, x, y, seconds):
+        self.call("hold", round(x), round(y), round(seconds * 1000))
 
     def swipe(self, x, from_y, to_y):
         self.call("swipe", round(x), round(from_y), round(to_y))

@@ -226,11 +226,16 @@ def case_a_phone_upright_shows_the_columns_in_use(checks, work, server, page_nam
         violations, _ = axe_violations(page)
         checks.check("axe-core finds nothing on the item picker upright, with the line to turn", not violations,
                      "\n  ".join(violations))
+        # From the file bar's first button (where Tab from the browser's address bar lands): its
+        # other button, if shown, then the screen, which keeps the focus.
+        page.js("document.getElementById('open').focus()")
         stops = []
         for _ in range(14):
             page.keys("Tab")
             stops.append(page.js("return document.activeElement.id || document.activeElement.dataset.key || document.activeElement.tagName"))
-        checks.check("the line to turn the phone is no Tab stop", "turn" not in stops and {"screen", "open"} <= set(stops),
+        reached = stops.index("screen") if "screen" in stops else len(stops)
+        checks.check("the line to turn the phone is no Tab stop", "turn" not in stops and reached < len(stops)
+                     and set(stops[reached:]) == {"screen"} and page.js("return document.getElementById('open').tabIndex") == 0,
                      str(stops))
         # On its side: the 80 columns as a mouse's page of that size shows them, and no line.
         page.keys("Esc")

@@ -9,7 +9,36 @@ const editorKeys = new Set();
 function takeKey(name) {
   editorKeys.add(name);
 }
-const queue = [];
+// The keys not yet taken, oldest first. A paste of a megabyte comes as a million characters:
+// each is taken from the front in constant time (an array's shift moves all the rest).
+class KeyQueue {
+  #events = [];
+  #first = 0;
+  get length() {
+    return this.#events.length - this.#first;
+  }
+  set length(zero) {  // emptied, as an array is by length = 0
+    this.#events = [];
+    this.#first = 0;
+  }
+  push(...events) {
+    for (const event of events) this.#events.push(event);
+  }
+  shift() {
+    if (this.length === 0) return undefined;
+    const event = this.#events[this.#first];
+    this.#events[this.#first++] = undefined;
+    if (this.#first >= 4096 && 2 * this.#first >= this.#events.length) {
+      this.#events = this.#events.slice(this.#first);
+      this.#first = 0;
+    }
+    return event;
+  }
+  filter(test) {
+    return this.#events.slice(this.#first).filter(test);
+  }
+}
+const queue = new KeyQueue();
 let waiting = null;
 let running = false;
 
@@ -35,8 +64,12 @@ function discardKeys() {
   queue.push(...keep);
 }
 
+// The function keys but F1 (help) do nothing in the editor and much in a browser (reload, find,
+// caret browsing, its menus): they stay the browser's.
+const browserFunctionKey = /^F([2-9]|[1-9][0-9])$/;
 function keyEvent(event) {
   if ([...event.key].length === 1) return event.key;
+  if (browserFunctionKey.test(event.key)) return null;
   return editorKeys.has(event.key) ? event.key : null;
 }
 
@@ -44,7 +77,16 @@ document.addEventListener("keydown", (event) => {
   if (!running) return;
   // A button of the page keeps the keys that press it (Enter or Space on "Open save…"); every
   // other key the editor uses is the editor's wherever the focus is on the page.
-  if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) return;
+  const onScreenKey = event.target instanceof Element && event.target.closest("#keys") !== null;
+  if (event.target instanceof HTMLButtonElement && !onScreenKey && (event.key === "Enter" || event.key === " ")) return;
+  // The screen keeps the focus: Tab and Shift-Tab there (or in the answer field) would move it
+  // to a button that the next Enter presses. A screen reader reaches the page's buttons by its
+  // own keys; the keyboard by the browser's (F6, then Tab from the address bar).
+  const plainTab = event.key === "Tab" && !event.ctrlKey && !event.metaKey && !event.altKey;
+  if (plainTab && (event.target === screen || event.target === answer)) {
+    event.preventDefault();
+    return;
+  }
   // Copy, paste and the browser's other shortcuts stay the browser's.
   if ((event.ctrlKey || event.metaKey) && !event.getModifierState("AltGraph")) return;
   if (browserKeeps(event)) return;
@@ -54,13 +96,18 @@ document.addEventListener("keydown", (event) => {
   if (typed === null) return;
   event.preventDefault();  // F1 is not the browser's help, Backspace not "back", arrows no scroll
   lastKeyAt = event.timeStamp;
+  forgetChosen();
   push(typed);
 });
+// The on-screen keys are for touch and the mouse: no Tab stops (a screen reader still lists and
+// presses them).
 for (const button of document.querySelectorAll("#keys button")) {
+  button.tabIndex = -1;
   // A tap must not take the focus from the answer field, or the device's keyboard would close.
   button.addEventListener("pointerdown", (event) => event.preventDefault());
   button.addEventListener("click", () => {
     if (!running) return;
+    forgetChosen();
     push(button.dataset.key);
   });
 }
