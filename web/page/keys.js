@@ -64,12 +64,8 @@ function discardKeys() {
   queue.push(...keep);
 }
 
-// The function keys but F1 (help) do nothing in the editor and much in a browser (reload, find,
-// caret browsing, its menus): they stay the browser's.
-const browserFunctionKey = /^F([2-9]|[1-9][0-9])$/;
 function keyEvent(event) {
   if ([...event.key].length === 1) return event.key;
-  if (browserFunctionKey.test(event.key)) return null;
   return editorKeys.has(event.key) ? event.key : null;
 }
 

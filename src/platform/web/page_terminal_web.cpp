@@ -47,7 +47,8 @@ namespace {
 
 // The browser's names of the keys the editor takes (KeyboardEvent.key): the one table of them.
 // The page hands the editor these names and typed characters as they are, and leaves every
-// other key to the browser (F6, F11 and F12 among them, which the editor does not use).
+// other key to the browser: the function keys but F1 among them, which do nothing in the editor
+// and much in a browser (reload, find, caret browsing, its menus).
 struct BrowserKey {
   std::string_view name;
   KeyName key;
@@ -59,10 +60,6 @@ constexpr std::array browserKeys{
     BrowserKey{"Home", KeyName::home},      BrowserKey{"End", KeyName::end},
     BrowserKey{"Enter", KeyName::enter},    BrowserKey{"Backspace", KeyName::backspace},
     BrowserKey{"Escape", KeyName::escape},  BrowserKey{"F1", KeyName::help},
-    BrowserKey{"F2", KeyName::function},    BrowserKey{"F3", KeyName::function},
-    BrowserKey{"F4", KeyName::function},    BrowserKey{"F5", KeyName::function},
-    BrowserKey{"F7", KeyName::function},    BrowserKey{"F8", KeyName::function},
-    BrowserKey{"F9", KeyName::function},    BrowserKey{"F10", KeyName::function},
 };
 // Not a key: the page's screen changed its number of rows.
 constexpr std::string_view resizedEvent = "resized";
