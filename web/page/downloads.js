@@ -167,7 +167,11 @@ function deliveryNote(name) {
   if (!entry || !offeredAsDownload(entry)) return "";
   const shown = downloadName(entry.name);
   const renamed = shown !== entry.name;
-  const told = downloadsNeedATap ? "Tap Download under the keys to get the edited file" + (renamed ? ", renamed:" : ":")
-                                 : "The edited file is offered as a download" + (renamed ? ", renamed:" : ":");
+  // Each line whole, as the READMEs quote it.
+  const told = downloadsNeedATap
+    ? (renamed ? "Tap Download under the keys to get the edited file, renamed:"
+               : "Tap Download under the keys to get the edited file:")
+    : (renamed ? "The edited file is offered as a download, renamed:"
+               : "The edited file is offered as a download:");
   return told + "\n" + shown + "\n" + "Check that the browser kept it before you leave.";
 }
