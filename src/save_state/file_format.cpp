@@ -17,8 +17,10 @@ struct Signature {
 // such a file gives zeros or noise, and a field written there lands inside the packed data,
 // where the emulator's own check then throws the whole state away.
 constexpr std::array<Signature, 7> signatures{{
-    {{0x1F, 0x8B},
-     2,
+    // With its compression method, deflate (the only one gzip writes): two bytes alone would
+    // also take a flat state that happens to start so.
+    {{0x1F, 0x8B, 0x08},
+     3,
      {"gzip", "A gzip file, not a save state: unpack it (gzip -d) or save uncompressed"}},
     {{0x28, 0xB5, 0x2F, 0xFD},
      4,

@@ -47,6 +47,7 @@ TEST(OtherFormats, AreRefusedAtTheLoadAndNeverWritten) {
        {'#', 'R', 'Z', 'I', 'P', 'v'},
        "A zlib-chunked state (#RZIPv): set the emulator to save uncompressed"},
       {"a flat file starting 1F 00", {0x1F, 0x00, 0x8B}, ""},
+      {"a flat file starting 1F 8B with no deflate after", {0x1F, 0x8B, 0x00}, ""},
       {"a flat file starting BZ", {'B', 'Z', 'x'}, ""},
       {"a flat file starting #RZIP", {'#', 'R', 'Z', 'I', 'P', 'x'}, ""},
   };
