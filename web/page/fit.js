@@ -26,6 +26,12 @@ function fit() {
   if (fittedSpan) fitSpan(fittedSpan);
   else fitColumns();
 }
+// The first fit, before the cells are made: the rows shown and the font size from the font's
+// measure alone, which the fit as laid out corrects, if it must, once the first frame is drawn.
+function firstFit() {
+  const { lines } = firstSize(columns);
+  showRows(lines);
+}
 function fitColumns() {
   screen.classList.remove("span");
   screen.style.width = "";
@@ -84,7 +90,7 @@ function firstSize(across) {
   const size = (lines) => Math.min(byWidth, height / (lines * lineHeight));
   let lines = rows;
   if (size(rows) < smallestReadable && size(leastRows) >= smallestReadable) lines = leastRows;
-  if (lines !== rowsShown) screen.children[rows - 1].classList.toggle("hidden", lines < rows);
+  if (lines !== rowsShown) screen.children[rows - 1]?.classList.toggle("hidden", lines < rows);
   const fontSize = Math.max(smallestText, Math.floor(size(lines) / sizeStep) * sizeStep);
   screen.style.fontSize = fontSize + "px";
   return { width, height, lines, fontSize };

@@ -53,9 +53,10 @@ return {
   askForText, finishing, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
   writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, editsHeld, cText, start, giveFile,
   // For the tests and the bench: when the first frame was drawn, when the last key came and
-  // the last frame was drawn (milliseconds from the navigation), and the next frame.
+  // the last frame was drawn (milliseconds from the navigation), and the next frame; and when
+  // the browser had painted the first.
   firstFrameAt: () => firstFrameAt,
-  timings: () => ({ firstFrameAt, lastKeyAt, lastFrameAt }),
+  timings: () => ({ firstFrameAt, firstPaintedAt, lastKeyAt, lastFrameAt }),
   nextFrame: () => new Promise((resolve) => frameWaiters.push(resolve)),
   running: () => running,
   // The editor waits for a key with none queued, or its run has ended.

@@ -20,21 +20,25 @@ function screenSize(columnCount, rowCount, leastRowCount) {
   columns = columnCount;
   rows = rowCount;
   leastRows = leastRowCount;
+  // The rows to show and the font size are worked out while the screen is empty, where a
+  // measure lays out almost nothing; the first frame drawn is then laid out once, and fitted
+  // again as laid out (drawn).
+  firstFit();
+  // One row of blank cells made, the others its copies.
+  const model = document.createElement("span");
+  for (let column = 0; column < columns; ++column) {
+    const cell = document.createElement("span");
+    cell.textContent = " ";
+    cell.className = "c7";
+    model.append(cell);
+  }
   for (let line = 0; line < rows; ++line) {
-    const row = document.createElement("span");
-    const rowCells = [];
-    for (let column = 0; column < columns; ++column) {
-      const cell = document.createElement("span");
-      cell.textContent = " ";
-      cell.className = "c7";
-      row.append(cell);
-      rowCells.push(cell);
-    }
-    screen.append(row);
-    cells.push(rowCells);
+    const row = line === 0 ? model : model.cloneNode(true);
+    cells.push([...row.children]);
     lineSpans.push(null);
   }
-  fit();
+  screen.append(...cells.map((rowCells) => rowCells[0].parentElement));
+  screen.children[rows - 1].classList.toggle("hidden", rowsShown < rows);
 }
 
 // A run of cells from the editor: for each cell its character and two marks (code points, 0
@@ -42,6 +46,7 @@ function screenSize(columnCount, rowCount, leastRowCount) {
 function drawRun(line, firstColumn, characters, colours) {
   const rowCells = cells[line - 1];
   changedLines.add(line);
+  blanked = false;
   for (let i = 0; i < colours.length; ++i) {
     const column = firstColumn + i;  // from 1
     const character = characters[3 * i];
@@ -64,6 +69,7 @@ function drawRun(line, firstColumn, characters, colours) {
 
 // The editor has drawn a frame: the text cursor where it is typed, when an answer is asked.
 let firstFrameAt = null;
+let firstPaintedAt = null;  // the first frame as the browser has laid it out and painted it
 let lastFrameAt = null;
 let lastKeyAt = null;
 let frameWaiters = [];
@@ -73,21 +79,33 @@ function drawn(line, column, visible) {
   if (cursorCell) cursorCell.classList.add("cursor");
   for (const changed of changedLines) lineSpans[changed - 1] = lineSpan(changed);
   cursorColumn = visible ? column - 1 : null;
-  if (upright.matches && !sameSpan(spanInUse(), fittedSpan)) fit();
+  if (firstFrameAt === null || (upright.matches && !sameSpan(spanInUse(), fittedSpan))) fit();
   sayChanges(line);
   lastFrameAt = performance.now();
-  if (firstFrameAt === null) firstFrameAt = lastFrameAt;
+  if (firstFrameAt === null) {
+    firstFrameAt = lastFrameAt;
+    // An animation frame runs before the browser lays out and paints; a message sent from it
+    // comes once that is done.
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => { firstPaintedAt = performance.now(); };
+      channel.port2.postMessage(null);
+    });
+  }
   const waiters = frameWaiters;
   frameWaiters = [];
   for (const resolve of waiters) resolve(performance.now());
 }
 
+let blanked = true;  // every cell as made: a blank
 function blank() {
+  lineSpans.fill(null);
+  if (blanked) return;
+  blanked = true;
   for (const rowCells of cells) {
     for (const cell of rowCells) {
       cell.textContent = " ";
       cell.className = "c7";
     }
   }
-  lineSpans.fill(null);
 }
