@@ -42,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<LoadedSaveState> state;
   try {
     state.emplace(LoadedSaveState::load(disk, "game.sav", party, Creation::refuseMissing));
-  } catch (const Failure& failure) {
+  } catch (const OtherFormatRefused&) {
     // The one failure a load from memory can give: a file in another format, left as it was.
-    if (!isOtherFormatRefusal(failure.text()) || disk.bytes("game.sav") != original) std::abort();
+    // Any other Failure escapes, and the fuzzer reports it.
+    if (disk.bytes("game.sav") != original) std::abort();
     return 0;
   }
   // Another program cuts the file short (the first byte says where), and the player saves over it.

@@ -55,10 +55,4 @@ std::optional<OtherFormat> otherFormatOf(std::span<const std::uint8_t> firstByte
   return std::nullopt;
 }
 
-bool isOtherFormatRefusal(std::string_view failureText) {
-  return std::any_of(signatures.begin(), signatures.end(), [&](const Signature& signature) {
-    return signature.format.refusal == failureText;
-  });
-}
-
 }  // namespace questmoor

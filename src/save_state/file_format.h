@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "common/failure.h"
+
 namespace questmoor {
 
 // A format the editor refuses: its name and the one line that says so and what to do.
@@ -23,8 +25,11 @@ inline constexpr std::size_t formatSignatureLength = 6;
 // are read as they are). Fewer bytes than a signature's never match it.
 std::optional<OtherFormat> otherFormatOf(std::span<const std::uint8_t> firstBytes);
 
-// The failure's text is one format's refusal: a load refused because the file is in another
-// format, nothing written, which ends the run with a status of its own.
-bool isOtherFormatRefusal(std::string_view failureText);
+// A load refused because the file is in another format, nothing written: a Failure with the
+// format's refusal, which ends the run with a status of its own.
+class OtherFormatRefused : public Failure {
+ public:
+  explicit OtherFormatRefused(const OtherFormat& format) : Failure(format.refusal) {}
+};
 
 }  // namespace questmoor

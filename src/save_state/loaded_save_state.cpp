@@ -61,7 +61,7 @@ LoadedSaveState LoadedSaveState::load(FileSystem& system, std::string_view name,
           : std::vector<std::uint8_t>(
                 kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(
                                                  std::min(kept.size(), formatSignatureLength)));
-  if (const auto format = otherFormatOf(first)) throw Failure(format->refusal);
+  if (const auto format = otherFormatOf(first)) throw OtherFormatRefused(*format);
   std::vector<std::uint8_t> baseline = loadSaveState(file, party);
   return LoadedSaveState(std::string(name), identity, std::move(baseline), std::move(kept), system);
 }

@@ -29,8 +29,9 @@ ExitStatus Editor::run(std::optional<std::string_view> fileName) {
     }
     // A compressed or packed file is a status of its own: a script can tell it from a file
     // that could not be opened, and knows it was not changed.
-    status =
-        isOtherFormatRefusal(failure.text()) ? ExitStatus::otherFormat : ExitStatus::failureReport;
+    status = dynamic_cast<const OtherFormatRefused*>(&failure) != nullptr
+                 ? ExitStatus::otherFormat
+                 : ExitStatus::failureReport;
   }
   console.finish();
   return status;
