@@ -66,8 +66,7 @@ def case_edits_and_save_by_download_match_linux(checks, work, server, page_name,
         checks.check("Start again is offered", page.js("return !document.getElementById('again-row').hidden"))
         errors = page.console_errors()
         checks.check("the browser's console holds no error", not errors, str(errors))
-        page.click("#again")
-        page.wait_idle()
+        page.start_again()
         menu, _, _ = linux_run(binary, work, [])
         same_screen(checks, "Start again", page, menu)
 

@@ -116,8 +116,7 @@ def linux_in_folder(binary, folder, words):
 def start_again(page):
     """From the menu: Exit, then Start again, to the menu of a new run."""
     page.keys("x", "4")
-    page.click("#again")
-    page.wait_idle()
+    page.start_again()
 
 
 # A chosen folder needs the File System Access API (showDirectoryPicker), which only Chromium has.

@@ -92,8 +92,7 @@ def check_rows(checks, page, rows):
     for name, keys, expected in rows:
         before = page.js("return questmoorHeard.length")
         if keys == "again":
-            page.click("#again")
-            page.wait_idle()
+            page.start_again()
         else:
             page.keys(*keys)
         if expected is not None:

@@ -96,8 +96,7 @@ def case_every_name_told_is_the_name_kept(checks, work, server, page_name, binar
             if not checks.check(f"{what}: saved and offered as a download", told_rows[0].startswith(
                     "The edited file is offered as a download") and told is not None, "\n".join(rows) + "\n" + note):
                 page.keys("x", "4")
-                page.click("#again")
-                page.wait_idle()
+                page.start_again()
                 continue
             cut = told_rows[1].endswith("\u2026")
             checks.check(f"{what}: the screen tells the name the note tells ({told!r})",
@@ -122,8 +121,7 @@ def case_every_name_told_is_the_name_kept(checks, work, server, page_name, binar
                 checks.check(f"{what}: a name the browsers keep is the download's name", told == name and
                              told_rows[0].endswith("download:"), f"{told!r} {told_rows[0]!r}")
             page.keys("x", "4")
-            page.click("#again")
-            page.wait_idle()
+            page.start_again()
 
 
 if __name__ == "__main__":

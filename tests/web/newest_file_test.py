@@ -55,8 +55,7 @@ def saved_download(checks, page, binary, work, name, fixture, what, listed=False
                  f"strength 2: {got[strength_2] if got else None}, that file's {expected[strength_2]}; "
                  f"downloaded {page.downloaded()}")
     page.keys("x", "4")
-    page.click("#again")
-    page.wait_idle()
+    page.start_again()
 
 
 def case_a_name_typed_loads_the_newest_file_of_it(checks, work, server, page_name, binary):
@@ -104,8 +103,7 @@ def case_a_file_given_again_loads_its_new_bytes(checks, work, server, page_name,
         bar = file_bar(page)
         checks.check("the file bar lists demo.sav once, as a file of its own name", bar.count("demo.sav") == 1
                      and "demo-2" not in bar, bar)
-        page.click("#again")
-        page.wait_idle()
+        page.start_again()
         saved_download(checks, page, binary, work, "demo.sav", given, "demo.sav given again")
 
 
@@ -164,8 +162,7 @@ def case_the_loaded_file_keeps_its_saves_and_the_next_load_takes_the_newest(chec
         checks.check("the run's loaded file takes its save: a's bytes with the edit", got == expected,
                      f"strength 2: {got[strength_2]}")
         page.keys("x", "4")
-        page.click("#again")
-        page.wait_idle()
+        page.start_again()
         saved_download(checks, page, binary, work, "party.sav", work / "b" / "party.sav", "the next run's party.sav")
         bar = file_bar(page)
         checks.check("once b is loaded, a is no longer listed", bar.count("party.sav") == 1 and "given earlier" not in bar, bar)

@@ -231,6 +231,15 @@ class Page:
             time.sleep(0.02)
         raise Failed("the editor did not come to wait for a key:\n" + self.text())
 
+    def start_again(self):
+        """"Start again" pressed, and the new run waiting for its first key. The click's event can
+        reach the page after the driver returns (WebKit), while the run that ended still counts
+        as idle: the new run is waited for by its own start."""
+        self.click("#again")
+        if not self.wait_until("questmoorPage.running()", seconds=15):
+            raise Failed("Start again started no run:\n" + self.text())
+        self.wait_idle()
+
     def wait_until(self, condition, seconds=5):
         """Until a script's condition holds (the page's answer to a resize comes as an event),
         or the deadline passes; gives whether it held."""

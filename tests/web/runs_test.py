@@ -32,8 +32,7 @@ def case_start_again_leaves_nothing_of_the_last_run(checks, work, server, page_n
         checks.check("before Start again the note tells what it does to the last run's edits",
                      end["note"] is not None and "Start again takes this button away" in end["note"]
                      and "a new run that loads demo.sav starts from these edits" in end["note"], str(end))
-        page.click("#again")
-        page.wait_idle()
+        page.start_again()
         end = page.js(end_shown)
         checks.check("after Start again no Download button, no note, no permission button",
                      end == {"offer": False, "allow": False, "note": None}, str(end))
@@ -155,8 +154,7 @@ def case_a_refused_write_and_start_again(checks, work, server, page_name, binary
         checks.check("the note says the file is as it was, and a new run starts without the edits",
                      end["note"] is not None and "demo.sav itself is as it was" in end["note"]
                      and "starts without these edits" in end["note"], str(end))
-        page.click("#again")
-        page.wait_idle()
+        page.start_again()
         end = page.js(end_shown)
         checks.check("after Start again no button and no note", end == {"offer": False, "allow": False, "note": None}, str(end))
         page.keys(*load, "3")
