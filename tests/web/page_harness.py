@@ -232,9 +232,15 @@ class Page:
         raise Failed("the editor did not come to wait for a key:\n" + self.text())
 
     def start_again(self):
-        """"Start again" pressed, and the new run waiting for its first key. The click's event can
-        reach the page after the driver returns (WebKit), while the run that ended still counts
-        as idle: the new run is waited for by its own start."""
+        """"Start again" pressed, as a person presses it: once the run has ended and the button
+        is laid out and painted where it stays (a click worked out on a layout the page is about
+        to change, after a resize, lands beside the button). The click's event can reach the page
+        after the driver returns (WebKit), while the run that ended still counts as idle: the
+        new run is waited for by its own start."""
+        if not self.wait_until("!questmoorPage.running() && !document.getElementById('again-row').hidden",
+                               seconds=15):
+            raise Failed("the run did not end with Start again shown:\n" + self.text())
+        self.wait_rendered()
         self.click("#again")
         if not self.wait_until("questmoorPage.running()", seconds=15):
             raise Failed("Start again started no run:\n" + self.text())
@@ -361,9 +367,15 @@ class Page:
                        " c.textContent.trim() === '' ? null : getComputedStyle(c).color]))")
 
     def cell_box(self, row, column):
-        return self.js("const c = document.getElementById('screen').children[arguments[0] - 1]"
-                       ".children[arguments[1] - 1].getBoundingClientRect(); return [c.left, c.top, c.width];",
-                       row, column)
+        return self.cell_boxes([(row, column)])[0]
+
+    def cell_boxes(self, places):
+        """[left, top, width] of each (row, column) from 1, all read from one layout: a fit the
+        page makes between two reads (a resize observed late) cannot mix two sizes."""
+        return self.js("const rows = document.getElementById('screen').children;"
+                       "return arguments[0].map(([row, column]) => {"
+                       " const c = rows[row - 1].children[column - 1].getBoundingClientRect();"
+                       " return [c.left, c.top, c.width]; });", [list(place) for place in places])
 
     def cells_seen(self, places):
         """For each (row, column) from 1: its box [left, top, right, bottom] and whether the
@@ -758,11 +770,23 @@ class WebKitPage(OwnXServer, SeleniumPage):
         its outer size has beyond its inner one, read at one moment, so that a page still
         answering an earlier resize cannot skew it) are added, and the page is waited for."""
         self.width, self.height = width, height
-        bars = self.js("return [outerWidth - innerWidth, outerHeight - innerHeight]")
+        bars = self.bars = self.js("return [outerWidth - innerWidth, outerHeight - innerHeight]")
         self.driver.set_window_rect(width=width + bars[0], height=height + bars[1])
         if not self.wait_until(f"innerWidth === {width} && innerHeight === {height}"):
             raise Failed(f"the window did not take the size {width}x{height}: "
                          + str(self.js("return [outerWidth, outerHeight, innerWidth, innerHeight]")))
+
+    def download(self, name, seconds=10):
+        """As Page.download. MiniBrowser lists each download in a bar under the page, which
+        takes from the page's height: the window is made taller by as much, so that the page
+        keeps the size the case gave it (a page squeezed a little more by each save refits,
+        and moves what a click was aimed at)."""
+        data = super().download(name, seconds)
+        # The bar's row for this download comes after the file is complete: waited for, so that
+        # the window is not sized while the row still takes its room.
+        self.wait_until(f"outerHeight - innerHeight > {self.bars[1]}", seconds=5)
+        self.set_viewport(self.width, self.height)
+        return data
 
     # WebKit's driver runs no script before a page's own (no before_load): a case serves the page
     # with its script at the head instead (served_with_script_first).

@@ -48,6 +48,10 @@ def case_idle_runs_nothing(checks, work, server, page_name, binary):
         page.give_file(demo_save)
         page.keys(*load, "3", "Enter")
         ran = lambda: page.js("return Object.assign({}, window.questmoorRan)")  # noqa: E731
+        # The watch starts once the page has rendered what the keys drew: the animation frame
+        # the first frame asked for (to time its paint) has then run, however late a busy
+        # machine renders.
+        page.wait_rendered()
         before = ran()
         time.sleep(3)  # the editor waits for a key: three seconds in which nothing of the page runs
         after = ran()

@@ -36,15 +36,13 @@ def case_menu_colours_glyph_and_cursor_rows(checks, work, server, page_name, bin
         # Every cell on the grid, the glyph's too: its left edge is column 1's plus whole cells.
         row = moved[0] if moved else 1
         column = next(c for c, cell in enumerate(page.cells()[row - 1], 1) if cell[0] == "\u263c") if moved else 1
-        first = page.cell_box(row, 1)
-        glyph = page.cell_box(row, column)
-        after = page.cell_box(row, column + 1)
-        last = page.cell_box(row, 80)
+        first, glyph, after, last, *row_starts = page.cell_boxes(
+            [(row, 1), (row, column), (row, column + 1), (row, 80), (1, 1), (2, 1), (25, 1)])
         width = (last[0] - first[0]) / 79
         checks.check("the ☼ cell sits on the grid of whole cells",
                      abs(glyph[0] - (first[0] + (column - 1) * width)) < 0.5 and
                      abs(after[0] - (first[0] + column * width)) < 0.5, f"{first} {glyph} {after} {width}")
-        rows_top = [page.cell_box(r, 1)[1] for r in (1, 2, 25)]
+        rows_top = [box[1] for box in row_starts]
         checks.check("rows are one line apart", abs((rows_top[2] - rows_top[0]) - 24 * (rows_top[1] - rows_top[0])) < 0.5)
 
 
