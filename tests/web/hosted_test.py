@@ -207,8 +207,9 @@ def case_installed_app_opens_a_launched_save_and_saves_it_in_place(checks, work,
     saves = work / "saves"
     saves.mkdir()
     # Two save states launched at once, each with the demo party; the second with a byte of its
-    # own outside the party, so that the two files differ.
-    first, second = saves / "demo.sav", saves / "second.sav"
+    # own outside the party, so that the two files differ, and a name that looks like an option
+    # (still a file, as after "--" on a command line).
+    first, second = saves / "demo.sav", saves / "-second.sav"
     shutil.copyfile(demo_save, first)
     other = bytearray(demo_save.read_bytes())
     other[5000] = 0x5A
@@ -227,13 +228,17 @@ def case_installed_app_opens_a_launched_save_and_saves_it_in_place(checks, work,
                      str(list(homes["data"].rglob("*"))[:20]))
 
         app = launch(chromium, manifest_id, [first, second])
-        loaded, _, _ = linux_run(binary, work, [], arguments=["demo.sav"])
-        screen_check(checks, "the first file launched is loaded at once, as a FILE named at start", chromium, app,
-                     loaded)
+        menu, _, _ = linux_run(binary, work, [], arguments=["demo.sav"])
+        screen_check(checks, "the menu of the app launched with files", chromium, app, menu)
+        # The menu looks the same with no file loaded: the party's list shows that it was.
+        press(chromium, app, ["3"])
+        members, _, _ = linux_run(binary, work, ["3"], arguments=["demo.sav"])
+        screen_check(checks, "the first file launched is loaded at once, as a FILE named at start (its members)",
+                     chromium, app, members)
         given = chromium.evaluate(app, "document.getElementById('given').textContent")
-        checks.check("the other file launched is listed", "second.sav" in given and "demo.sav" in given, given)
+        checks.check("the other file launched is listed", "-second.sav" in given and "demo.sav" in given, given)
         keys = [key for _, step in edit_steps[1:] for key in step] + ["2"]
-        press(chromium, app, keys)
+        press(chromium, app, keys[1:])
         confirmation, _, _ = linux_run(binary, work, keys, arguments=["demo.sav"])
         screen_check(checks, "the save's confirmation", chromium, app, confirmation)
         press(chromium, app, ["x", "4"])
