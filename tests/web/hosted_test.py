@@ -247,6 +247,12 @@ def case_installed_app_opens_a_launched_save_and_saves_it_in_place(checks, work,
         (artifacts() / "web-launched.sav").write_bytes(first.read_bytes())
         checks.check("the launched file on disk holds the Linux program's bytes", first.read_bytes() == linux_bytes)
         checks.check("the file listed beside it is untouched", second.read_bytes() == bytes(other))
+        # The app's window reloaded: no file is handed to it again, and it waits for none.
+        chromium.send("Page.reload", app)
+        checks.check("the launched window reloaded shows its menu, waiting for no file",
+                     chromium.wait_until(app, "typeof questmoorPage !== 'undefined' && questmoorPage.running() &&"
+                                              " questmoorPage.waitingForKey()", 30))
+        screen_check(checks, "the reloaded window's menu", chromium, app, linux_run(binary, work, [])[0])
 
         # The second file launched alone, edited, and changed on disk by another program before
         # the save: the same question as for a file opened with "Open save…".

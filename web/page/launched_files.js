@@ -16,7 +16,11 @@ let firstRunBegun = false;
 if ("launchQueue" in window) {
   window.launchQueue.setConsumer((launch) => {
     const handles = launch.files.filter((handle) => handle.kind === "file");
-    if (handles.length === 0) return;
+    if (handles.length === 0) {
+      // Folders alone, or no file at all: the first run starts as it would with none.
+      if (launchArrived && !firstRunBegun) launchArrived(null);
+      return;
+    }
     const first = handles[0];
     giveFile(first);
     // Another launched file of the first one's name would stand in front of it: a name typed
