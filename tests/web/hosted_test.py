@@ -15,7 +15,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from devtools_pipe import DevToolsPipe  # noqa: E402
 from page_harness import (Failed, artifacts, built_page, demo_save, edit_steps, instrumented, linux_run,  # noqa: E402
-                          only, open_page, run_cases, same_screen, screens_agree)
+                          load, only, open_page, run_cases, same_screen, screens_agree)
 
 repository = pathlib.Path(__file__).resolve().parent.parent.parent
 # The files a host serves, as the release has them.
@@ -109,6 +109,14 @@ def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, pa
         checks.check("with the server stopped the page is the new version's",
                      shown_version(page) == "questmoor-edit " + later, str(shown_version(page)))
         checks.check("and the worker controls it", controlled(page, 5))
+        # Offline, a file given through the picker, edited and saved: the download path, with
+        # the Linux program's bytes.
+        page.give_file(demo_save)
+        keys = load + ["3", "Enter", "Down", "Enter", "42", "Enter", "Esc", "Esc", "2"]
+        page.keys(*keys)
+        _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
+        checks.check("offline, a file given and saved is downloaded with the Linux program's bytes",
+                     page.download("demo.sav") == linux_bytes)
         checks.check("offline too, no error and nothing refused", page.console_errors() == [],
                      str(page.console_errors()))
 
