@@ -18,11 +18,15 @@ function cText(text) {
   return pointer;
 }
 
-// The program's arguments as C's argv, in memory the program frees: [argc, argv].
+// The program's arguments as C's argv, [argc, argv], in memory freed when its run ends.
 function cArguments(words) {
   if (words.length === 0) return [0, 0];
   const argv = _malloc(4 * (words.length + 1));
-  words.forEach((word, i) => { HEAP32[(argv >> 2) + i] = cText(word); });
+  words.forEach((word, i) => {
+    // Made before HEAP32 is looked up: an allocation that grows the memory replaces the view.
+    const pointer = cText(word);
+    HEAP32[(argv >> 2) + i] = pointer;
+  });
   HEAP32[(argv >> 2) + words.length] = 0;
   return [words.length, argv];
 }
