@@ -1,5 +1,6 @@
-// The hosted page's service worker: it keeps the page's own files, so that the page opens with
-// no network, and it takes a newly published version at the first visit that reaches the host.
+// The hosted page's service worker: the page's own files kept for visits with no network.
+
+// It takes a newly published version at the first visit that reaches the host.
 "use strict";
 
 // Each release has a cache of its own, so that this file's bytes change with the version: the

@@ -1,6 +1,8 @@
-// The installed app: served from a host with its manifest (the hosted form), the page has a
-// service worker (sw.js) that keeps its own files, so that it opens with no network. The page
-// as one file has no manifest and registers nothing, as a page from disk cannot.
+// The installed app: the hosted form's service worker, which keeps the page for offline visits.
+
+// Served from a host with its manifest (the hosted form), the page registers sw.js, which keeps
+// its own files, so that it opens with no network. The page as one file has no manifest and
+// registers nothing, as a page from disk cannot.
 
 const hostedForm = document.querySelector('link[rel="manifest"]') !== null;
 if (hostedForm && (location.protocol === "https:" || location.protocol === "http:") && navigator.serviceWorker) {

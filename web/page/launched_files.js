@@ -1,7 +1,8 @@
-// Launched files: the save states the system opens the installed page with ("Open with" in a
-// file manager). The first is the run's FILE, as one named on a terminal's command line: it is
-// loaded at once and its saves go into it in place, through its handle. The others are given
-// to the page and listed, to load by name.
+// Launched files: the save states a file manager's "Open with" hands the installed page.
+
+// The first is the run's FILE, as one named on a terminal's command line: it is loaded at once
+// and its saves go into it in place, through its handle. The others are given to the page and
+// listed, to load by name.
 
 // Chromium opens the page for files at the address its manifest names for them (?open), then
 // hands the files to launchQueue, which may come after the compiled editor is ready: a page
