@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hosted form of the page into a folder, for any static https host: index.html (the
-one-file page with a link to its manifest, a policy that lets the manifest and the worker load,
-and the version shown), manifest.webmanifest (so the page installs as an app and opens save
+one-file page with the name of its manifest, a policy that lets the manifest and the worker
+load, and the version shown), manifest.webmanifest (so the page installs as an app and opens save
 states from the file manager), sw.js (the worker that keeps exactly these files for offline
 visits) and the icons."""
 import argparse
@@ -52,14 +52,16 @@ def hosted_page(page, version):
     wider = policy[0].replace("img-src blob: data:", "img-src 'self' blob: data:") + \
         "; manifest-src 'self'; worker-src 'self'"
     page = page.replace(f'content="{policy[0]}"', f'content="{wider}"', 1)
-    links = ('<link rel="manifest" href="manifest.webmanifest">\n'
-             f'<link rel="apple-touch-icon" href="icon-{icon_sizes[0]}.png">\n')
-    for marker, added in [('<link rel="icon" href="data:,">\n', links),
-                          ("</footer>", f'<p id="version">questmoor-edit {version}</p>\n')]:
+    # The manifest is named, not linked: the page links it itself where it is served
+    # (installed_app.js), as a browser asked for a manifest from file:// reports an error.
+    for marker, added in [('<html lang="en">', '<html lang="en" data-manifest="manifest.webmanifest">'),
+                          ('<link rel="icon" href="data:,">\n',
+                           '<link rel="icon" href="data:,">\n'
+                           f'<link rel="apple-touch-icon" href="icon-{icon_sizes[0]}.png">\n'),
+                          ("</footer>", f'<p id="version">questmoor-edit {version}</p>\n</footer>')]:
         if page.count(marker) != 1:
             raise SystemExit(f"make_hosted: the page has no one {marker.strip()}")
-        at = page.index(marker) + (len(marker) if marker.startswith("<link") else 0)
-        page = page[:at] + added + page[at:]
+        page = page.replace(marker, added)
     return page
 
 

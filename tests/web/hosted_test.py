@@ -82,7 +82,8 @@ def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, pa
         checks.check("its worker controls the page", controlled(page))
         checks.check("the worker keeps the page's files under this version",
                      wait_for_caches(page, ["questmoor-edit-" + version.split()[-1]]), str(kept_caches(page)))
-        checks.check("no error and nothing refused", page.console_errors() == [], str(page.console_errors()))
+        errors = page.console_errors()  # read once: Chromium's log is emptied as it is read
+        checks.check("no error and nothing refused", errors == [], str(errors))
         own = server.url("")
         urls = page.requests()
         checks.check("the browser asked its own origin alone", all(u.startswith(own) for u in urls), str(urls))
@@ -117,8 +118,28 @@ def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, pa
         _, linux_bytes, _ = linux_run(binary, work, keys + ["x", "4"])
         checks.check("offline, a file given and saved is downloaded with the Linux program's bytes",
                      page.download("demo.sav") == linux_bytes)
-        checks.check("offline too, no error and nothing refused", page.console_errors() == [],
-                     str(page.console_errors()))
+        errors = page.console_errors()
+        checks.check("offline too, no error and nothing refused", errors == [], str(errors))
+
+
+def case_the_hosted_page_opened_from_disk(checks, work, server, page_name, binary):
+    # A player who opens the hosted folder's index.html from disk: the page, with no worker, no
+    # manifest asked for and no error (a browser can keep neither for a file:// page).
+    app = publish(work, built_hosted_form(), time.time())
+    page_url = (app / "index.html").as_uri()
+    with open_page(work) as page:
+        page.open(page_url)
+        menu, _, _ = linux_run(binary, work, [])
+        same_screen(checks, "the hosted page's menu from file://", page, menu)
+        errors = page.console_errors()  # read once: Chromium's log is emptied as it is read
+        checks.check("no error and nothing refused", errors == [], str(errors))
+        urls = page.requests()
+        checks.check("nothing but the page itself was asked for", urls == [page_url], str(urls))
+        # Where the browser refuses even to list workers for file:// (Chromium), none can be there.
+        registered = page.js_async("try { return (await navigator.serviceWorker.getRegistrations()).length; }"
+                                   " catch (error) { return 'refused: ' + error.name; }")
+        checks.check("no worker was registered", registered == 0 or str(registered).startswith("refused"),
+                     str(registered))
 
 
 def wait_for_caches(page, names, seconds=20):
