@@ -56,6 +56,19 @@ def publish(work, release, stamp):
     return app
 
 
+def own_home(work):
+    """This case's process, and the browsers and programs it starts, given a home and XDG folders
+    in its own folder: what a browser writes there (its crash reports' settings, the desktop's
+    list of recent downloads, an installed app's desktop entry) is not left in the machine's."""
+    folders = {}
+    for variable, name in [("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                           ("XDG_CACHE_HOME", "cache")]:
+        folders[name] = work / name
+        folders[name].mkdir(exist_ok=True)
+        os.environ[variable] = str(folders[name])
+    return folders
+
+
 def shown_version(page):
     return page.js("return document.getElementById('version')?.textContent ?? null")
 
@@ -69,6 +82,7 @@ def kept_caches(page):
 
 
 def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, page_name, binary):
+    own_home(work)
     published = time.time() - 600
     publish(work, built_hosted_form(), published)
     url = server.url("app/")
@@ -125,6 +139,7 @@ def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, pa
 def case_the_hosted_page_opened_from_disk(checks, work, server, page_name, binary):
     # A player who opens the hosted folder's index.html from disk: the page, with no worker, no
     # manifest asked for and no error (a browser can keep neither for a file:// page).
+    own_home(work)
     app = publish(work, built_hosted_form(), time.time())
     page_url = (app / "index.html").as_uri()
     with open_page(work) as page:
@@ -228,11 +243,7 @@ def case_installed_app_opens_a_launched_save_and_saves_it_in_place(checks, work,
     publish(work, built_hosted_form(), time.time())
     url = server.url("app/")
     origin = server.url("").rstrip("/")
-    homes = {name: work / name for name in ("home", "data", "config", "cache")}
-    for folder in homes.values():
-        folder.mkdir()
-    environment = dict(os.environ, HOME=str(homes["home"]), XDG_DATA_HOME=str(homes["data"]),
-                       XDG_CONFIG_HOME=str(homes["config"]), XDG_CACHE_HOME=str(homes["cache"]))
+    homes = own_home(work)
     saves = work / "saves"
     saves.mkdir()
     # Two save states launched at once, each with the demo party; the second with a byte of its
@@ -243,7 +254,7 @@ def case_installed_app_opens_a_launched_save_and_saves_it_in_place(checks, work,
     other = bytearray(demo_save.read_bytes())
     other[5000] = 0x5A
     second.write_bytes(bytes(other))
-    with DevToolsPipe(profile_allowing_writes(work, origin), environment) as chromium:
+    with DevToolsPipe(profile_allowing_writes(work, origin), dict(os.environ)) as chromium:
         tab = chromium.attach(chromium.send("Target.createTarget", url=url)["targetId"])
         checks.check("the worker controls the page in a tab",
                      chromium.wait_until(tab, "navigator.serviceWorker.controller !== null", 30))
