@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The hosted form of the page, served on 127.0.0.1: its worker controls the page, which opens
-with the server stopped and takes a newly published version at the next visit; in Chromium it
-installs, and a save state launched into the installed app loads at once and is saved in place,
-with the Linux program's bytes."""
+with the server stopped and takes a newly published version at the next visit; opened from disk
+it asks for nothing but itself; in Chromium it installs, and a save state launched into the
+installed app loads at once and is saved in place, with the Linux program's bytes."""
 import json
 import os
 import pathlib
