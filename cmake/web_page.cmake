@@ -27,3 +27,14 @@ add_custom_command(OUTPUT ${page}
           --program $<TARGET_FILE:questmoor-edit> --out ${page}
   DEPENDS questmoor-edit ${page_parts} VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${page})
+# The hosted form for a static https host (make_hosted.py): the same page with its manifest,
+# its service worker and its icons, in the folder hosted/.
+set(hosted ${CMAKE_BINARY_DIR}/hosted)
+set(hosted_files ${hosted}/index.html ${hosted}/manifest.webmanifest ${hosted}/sw.js
+  ${hosted}/icon-192.png ${hosted}/icon-512.png)
+add_custom_command(OUTPUT ${hosted_files}
+  COMMAND ${QUESTMOOR_PYTHON} ${CMAKE_SOURCE_DIR}/web/make_hosted.py --version ${PROJECT_VERSION}
+          --program $<TARGET_FILE:questmoor-edit> --out ${hosted}
+  DEPENDS questmoor-edit ${page_parts} ${CMAKE_SOURCE_DIR}/web/make_hosted.py
+          ${CMAKE_SOURCE_DIR}/web/make_icon.py ${CMAKE_SOURCE_DIR}/web/sw.js VERBATIM)
+add_custom_target(web_hosted ALL DEPENDS ${hosted_files})

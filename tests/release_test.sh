@@ -115,8 +115,28 @@ if made "$web.zip"; then
   mkdir web && (cd web && cmake -E tar xf "$dist/$web.zip")
   folder=web/$web
   echo "     $web.zip: $(files_of "$folder")"
-  check "the web archive holds the page, README.txt, LICENSE and demo.sav" \
-    test "$(files_of "$folder")" = "LICENSE README.txt demo.sav questmoor-edit.html "
+  check "the web archive holds the page, its hosted form, README.txt, LICENSE and demo.sav" \
+    test "$(files_of "$folder")" = "LICENSE README.txt demo.sav hosted/icon-192.png hosted/icon-512.png hosted/index.html hosted/manifest.webmanifest hosted/sw.js questmoor-edit.html "
+  check "the hosted page carries the version where a player sees it" \
+    grep -qF "<p id=\"version\">questmoor-edit $version</p>" "$folder/hosted/index.html"
+  check "the hosted form's worker keeps its files under this version's name" \
+    grep -qF "const cacheName = \"questmoor-edit-$version\";" "$folder/hosted/sw.js"
+  # The worker's list is what it keeps: each of the folder's files but itself, and nothing else.
+  check "the worker keeps exactly the hosted form's files" bash -c '
+    listed=$(sed -n "s/^const files = \(.*\);$/\1/p" "$0/sw.js" | python3 -c "import json, sys
+print(\" \".join(sorted(\"index.html\" if name == \"./\" else name for name in json.load(sys.stdin))))")
+    test "$listed" = "$(cd "$0" && ls | grep -vx sw.js | LC_ALL=C sort | tr "\n" " " | sed "s/ $//")"' "$folder/hosted"
+  check "the hosted manifest names its icons, its start and the save states it opens" \
+    python3 -c 'import json, os, sys
+manifest = json.load(open(os.path.join(sys.argv[1], "manifest.webmanifest")))
+icons = [icon["src"] for icon in manifest["icons"]]
+extensions = [e for handler in manifest["file_handlers"] for types in handler["accept"].values() for e in types]
+assert manifest["start_url"] == "./" and manifest["display"] == "standalone", manifest
+assert all(os.path.isfile(os.path.join(sys.argv[1], icon)) for icon in icons), icons
+assert ".sav" in extensions and ".state" in extensions and ".st0" in extensions, extensions' "$folder/hosted"
+  check "its README says how to host it and what works where" \
+    bash -c 'grep -qF "THE EDITOR AS AN INSTALLED APP" "$0" && grep -qF "manifest.webmanifest" "$0" &&
+             grep -qF "Add to Home Screen" "$0" && grep -qF "seven days" "$0"' "$folder/README.txt"
   check "the page carries the version" grep -qF "Questmoor Savestate Editor $version" "$folder/questmoor-edit.html"
   check "its README is for the page (open it in a browser)" \
     bash -c 'head -1 "$0" | grep -qF "the web page" && grep -qF "questmoor-edit.html" "$0" &&

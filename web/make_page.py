@@ -14,7 +14,8 @@ here = pathlib.Path(__file__).resolve().parent
 # does, the files, and last the run, which fits the screen and returns the calls of questmoorPage.
 modules = [
     "screen.js", "fit.js", "zoom.js", "keys.js", "typed_text.js", "bell.js", "screen_reader.js", "touch.js",
-    "files.js", "names.js", "open_files.js", "downloads.js", "leaving.js", "giving_files.js", "run.js",
+    "files.js", "names.js", "open_files.js", "downloads.js", "leaving.js", "giving_files.js", "launched_files.js",
+    "installed_app.js", "run.js",
 ]
 
 
@@ -27,32 +28,35 @@ def script() -> str:
     return "\n".join((here / "page" / name).read_text(encoding="utf-8") for name in modules)
 
 
+def page_text(version: str, program: str) -> str:
+    """The page as one text, or an error naming the part that cannot go inside it."""
+    parts = {
+        "@STYLE@": (here / "page.css").read_text(encoding="utf-8"),
+        "@SCRIPT@": script(),
+        "@PROGRAM@": pathlib.Path(program).read_text(encoding="utf-8"),
+    }
+    for name, text in parts.items():
+        # Inside a <script> or <style> element, this would end it early.
+        closing = "</script" if name != "@STYLE@" else "</style"
+        if closing in text.lower():
+            raise SystemExit(f"make_page: {name} holds {closing}>")
+    page = (here / "page.html").read_text(encoding="utf-8").replace("@VERSION@", version)
+    # Each part once, in order, and never looked at again for placeholders of its own.
+    for name, text in parts.items():
+        before, found, after = page.partition(name)
+        if not found:
+            raise SystemExit(f"make_page: the template has no {name}")
+        page = before + text + after
+    return page
+
+
 def main() -> int:
     arguments = argparse.ArgumentParser(description=__doc__)
     arguments.add_argument("--version", required=True)
     arguments.add_argument("--program", required=True, help="the .js emcc wrote")
     arguments.add_argument("--out", required=True)
     given = arguments.parse_args()
-    parts = {
-        "@STYLE@": (here / "page.css").read_text(encoding="utf-8"),
-        "@SCRIPT@": script(),
-        "@PROGRAM@": pathlib.Path(given.program).read_text(encoding="utf-8"),
-    }
-    for name, text in parts.items():
-        # Inside a <script> or <style> element, this would end it early.
-        closing = "</script" if name != "@STYLE@" else "</style"
-        if closing in text.lower():
-            print(f"make_page: {name} holds {closing}>", file=sys.stderr)
-            return 1
-    page = (here / "page.html").read_text(encoding="utf-8").replace("@VERSION@", given.version)
-    # Each part once, in order, and never looked at again for placeholders of its own.
-    for name, text in parts.items():
-        before, found, after = page.partition(name)
-        if not found:
-            print(f"make_page: the template has no {name}", file=sys.stderr)
-            return 1
-        page = before + text + after
-    pathlib.Path(given.out).write_text(page, encoding="utf-8")
+    pathlib.Path(given.out).write_text(page_text(given.version, given.program), encoding="utf-8")
     return 0
 
 

@@ -1010,6 +1010,13 @@ class FirefoxPage(OwnXServer, Page):
 
 engines = {"chromium": ChromiumPage, "firefox": FirefoxPage, "webkit": WebKitPage}
 engine_in_use = "chromium"
+# The page as built, which the case's served copy was made from (its folder holds the rest of
+# the build: the compiled editor's script and the hosted form).
+page_built = None
+
+
+def built_page():
+    return page_built
 
 
 def open_page(work, width=1280, height=800, touch=False, user_agent=None, windowed=False):
@@ -1031,13 +1038,14 @@ def only(*names):
     return mark
 
 
-def linux_run(binary, work, words, save_name="demo.sav", fixture=demo_save):
-    """The Linux program on the same keys, piped, in a folder of its own holding the fixture:
-    its last screen (25 rows of text) and the save file's bytes afterwards."""
+def linux_run(binary, work, words, save_name="demo.sav", fixture=demo_save, arguments=()):
+    """The Linux program on the same keys, piped, in a folder of its own holding the fixture
+    (with its command-line arguments, a FILE named at start): its last screen (25 rows of
+    text) and the save file's bytes afterwards."""
     folder = pathlib.Path(tempfile.mkdtemp(dir=work, prefix="linux."))
     shutil.copyfile(fixture, folder / save_name)
     data = b"".join(key_bytes.get(word, word.encode()) for word in words)
-    run = subprocess.run([binary], input=data, cwd=folder, capture_output=True, timeout=30)
+    run = subprocess.run([binary, *arguments], input=data, cwd=folder, capture_output=True, timeout=30)
     return run.stdout.decode(), (folder / save_name).read_bytes(), run.returncode
 
 
@@ -1186,7 +1194,7 @@ def case_names(cases):
 
 
 def run_cases(cases):
-    global engine_in_use
+    global engine_in_use, page_built
     names = case_names(cases)
     if len(sys.argv) >= 2 and sys.argv[1] == "--list":
         print("\n".join(names))
@@ -1196,6 +1204,7 @@ def run_cases(cases):
         return 2
     engine_in_use, name = sys.argv[2].split(".", 1)
     page = pathlib.Path(sys.argv[3]).resolve()
+    page_built = page
     linux = str(pathlib.Path(sys.argv[4]).resolve()) if len(sys.argv) > 4 else None
     work = pathlib.Path(tempfile.mkdtemp(prefix=f"questmoor-web-{engine_in_use}."))
     served = work / "served"

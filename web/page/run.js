@@ -18,8 +18,27 @@ function cText(text) {
   return pointer;
 }
 
+// The program's arguments as C's argv, [argc, argv], in memory freed when its run ends.
+function cArguments(words) {
+  if (words.length === 0) return [0, 0];
+  const argv = _malloc(4 * (words.length + 1));
+  words.forEach((word, i) => {
+    // Made before HEAP32 is looked up: an allocation that grows the memory replaces the view.
+    const pointer = cText(word);
+    HEAP32[(argv >> 2) + i] = pointer;
+  });
+  HEAP32[(argv >> 2) + words.length] = 0;
+  return [words.length, argv];
+}
+function freeArguments([argc, argv]) {
+  if (argv === 0) return;
+  for (let i = 0; i < argc; ++i) _free(HEAP32[(argv >> 2) + i]);
+  _free(argv);
+}
+
 let ended = false;
 async function start() {
+  const words = await runArguments();
   if (ended) forgetTheLastRun();
   ended = false;
   againRow.hidden = true;
@@ -28,7 +47,9 @@ async function start() {
   queue.length = 0;
   running = true;
   screen.focus();
-  const status = await Module.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
+  const argumentsGiven = cArguments(words);
+  const status = await Module.ccall("main", "number", ["number", "number"], argumentsGiven, { async: true });
+  freeArguments(argumentsGiven);
   running = false;
   ended = true;
   offerAtTheEnd();
