@@ -144,6 +144,14 @@ def case_installed_app_opens_a_launched_save_and_saves_it_in_place(checks, work,
                                               " questmoorPage.waitingForKey()", 30))
         screen_check(checks, "the reloaded window's menu", chromium, app, linux_run(binary, work, [])[0])
 
+        # The launch's address opened in a tab, as from a bookmark: no file is handed to it, and
+        # the menu comes all the same.
+        bookmarked = chromium.attach(chromium.send("Target.createTarget", url=url + "?open")["targetId"])
+        checks.check("the launch's address opened in a tab shows its menu, with no file handed",
+                     chromium.wait_until(bookmarked, "typeof questmoorPage !== 'undefined' && questmoorPage.running() &&"
+                                                     " questmoorPage.waitingForKey()", 30))
+        screen_check(checks, "the bookmarked launch address's menu", chromium, bookmarked, linux_run(binary, work, [])[0])
+
         # The second file launched alone, edited, and changed on disk by another program before
         # the save: the same question as for a file opened with "Open save…".
         app = launch(chromium, manifest_id, [second])

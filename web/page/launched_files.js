@@ -7,11 +7,19 @@
 // Chromium opens the page for files at the address its manifest names for them (?open), then
 // hands the files to launchQueue, which may come after the compiled editor is ready: a page
 // opened there waits for them before its first run. A reload of that window, or a page with no
-// launchQueue, is handed nothing, and waits for nothing.
+// launchQueue, is handed nothing, and waits for nothing. The address typed or kept in a tab is
+// handed nothing either: after a while the run starts with no file (a file handed later is
+// listed, to load by name), so that such a page is never left blank.
 const launchExpected = "launchQueue" in window && new URLSearchParams(location.search).has("open") &&
   performance.getEntriesByType("navigation")[0]?.type === "navigate";
+const launchWait = 3000;  // milliseconds; a launch hands its files within a few after the load
 let launchArrived = null;
-const launched = launchExpected ? new Promise((resolve) => { launchArrived = resolve; }) : Promise.resolve(null);
+const launched = launchExpected
+  ? new Promise((resolve) => {
+    launchArrived = resolve;
+    setTimeout(() => resolve(null), launchWait);
+  })
+  : Promise.resolve(null);
 let firstRunBegun = false;
 
 if ("launchQueue" in window) {
