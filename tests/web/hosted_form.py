@@ -1,6 +1,5 @@
 """The hosted form as the tests serve it: the built folder, a later release made from the same
-build, each published where the case's server serves app/, and a home of the case's own for the
-browsers it starts."""
+build, each published where the case's server serves app/."""
 import os
 import pathlib
 import shutil
@@ -47,15 +46,3 @@ def publish(work, release, stamp):
         os.utime(app / name, (stamp, stamp))
     return app
 
-
-def own_home(work):
-    """This case's process, and the browsers and programs it starts, given a home and XDG folders
-    in its own folder: what a browser writes there (its crash reports' settings, the desktop's
-    list of recent downloads, an installed app's desktop entry) is not left in the machine's."""
-    folders = {}
-    for variable, name in [("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
-                           ("XDG_CACHE_HOME", "cache")]:
-        folders[name] = work / name
-        folders[name].mkdir(exist_ok=True)
-        os.environ[variable] = str(folders[name])
-    return folders

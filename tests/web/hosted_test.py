@@ -8,7 +8,7 @@ import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from hosted_form import (built_hosted_form, hosted_files, linux_version, next_version_of, own_home,  # noqa: E402
+from hosted_form import (built_hosted_form, hosted_files, linux_version, next_version_of,  # noqa: E402
                          publish)
 from page_harness import demo_save, linux_run, load, open_page, run_cases, same_screen  # noqa: E402
 
@@ -26,7 +26,6 @@ def kept_caches(page):
 
 
 def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, page_name, binary):
-    own_home(work)
     published = time.time() - 600
     publish(work, built_hosted_form(), published)
     url = server.url("app/")
@@ -83,7 +82,6 @@ def case_offline_and_the_next_version_at_the_next_visit(checks, work, server, pa
 def case_the_hosted_page_opened_from_disk(checks, work, server, page_name, binary):
     # A player who opens the hosted folder's index.html from disk: the page, with no worker, no
     # manifest asked for and no error (a browser can keep neither for a file:// page).
-    own_home(work)
     app = publish(work, built_hosted_form(), time.time())
     page_url = (app / "index.html").as_uri()
     with open_page(work) as page:

@@ -13,8 +13,8 @@ import time
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from devtools_pipe import DevToolsPipe  # noqa: E402
-from hosted_form import built_hosted_form, own_home, publish  # noqa: E402
-from page_harness import (Failed, artifacts, demo_save, edit_steps, linux_run, only, run_cases,  # noqa: E402
+from hosted_form import built_hosted_form, publish  # noqa: E402
+from page_harness import (Failed, artifacts, demo_save, edit_steps, linux_run, only, own_home, run_cases,  # noqa: E402
                           screens_agree)
 
 

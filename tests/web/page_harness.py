@@ -1193,6 +1193,19 @@ def case_names(cases):
     return names
 
 
+def own_home(work):
+    """This case's process, and the browsers and programs it starts, given a home and XDG folders
+    in its own folder: what a browser writes there (its crash reports' settings, the desktop's
+    list of recent downloads, an installed app's desktop entry) is not left in the machine's."""
+    folders = {}
+    for variable, name in [("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                           ("XDG_CACHE_HOME", "cache")]:
+        folders[name] = work / name
+        folders[name].mkdir(exist_ok=True)
+        os.environ[variable] = str(folders[name])
+    return folders
+
+
 def run_cases(cases):
     global engine_in_use, page_built
     names = case_names(cases)
@@ -1213,6 +1226,7 @@ def run_cases(cases):
     (served / page.name).write_text(instrumented(page.read_text(encoding="utf-8")), encoding="utf-8")
     server = RecordingServer(served)
     checks = Checks()
+    own_home(work)
     # A case that hangs says where, before ctest's time-out ends it.
     faulthandler.dump_traceback_later(int(os.environ.get("QUESTMOOR_HANG_SECONDS", "150")), exit=True)
     try:

@@ -7,7 +7,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 from downloads_test import iphone_agent, offer_shown, press_offer  # noqa: E402
-from page_harness import (demo_save, engine, given_in_place, in_place_bytes, linux_run, load, only,  # noqa: E402
+from page_harness import (demo_save, engine, in_place_bytes, linux_run, load, only,  # noqa: E402
                           open_page, run_cases, same_screen)
 
 first_edit = ["3", "Enter", "Down", "Enter", "77", "Enter", "Esc", "Esc", "2"]
