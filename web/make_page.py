@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes questmoor-edit.html: the page template with its style, its script and the compiled
-editor (one script that holds the WebAssembly) put inside, so that the page is one file. The
-script is the modules of web/page/ joined in the order below, inside the one closure the
-template opens for them: each module's names are seen by the others, and a module's top-level
-statements run in that order as the page loads."""
+"""Writes questmoor-edit.html: the page template with its style, its script, the compiled
+editor's WebAssembly (as base64 text) and the script that runs it put inside, so that the page
+is one file. The script is the modules of web/page/ joined in the order below, inside the one
+closure the template opens for them: each module's names are seen by the others, and a
+module's top-level statements run in that order as the page loads."""
 import argparse
+import base64
 import pathlib
 import sys
 
@@ -14,7 +15,8 @@ here = pathlib.Path(__file__).resolve().parent
 # does, the files, and last the run, which fits the screen and returns the calls of questmoorPage.
 modules = [
     "screen.js", "fit.js", "zoom.js", "keys.js", "typed_text.js", "bell.js", "screen_reader.js", "touch.js",
-    "files.js", "names.js", "open_files.js", "downloads.js", "leaving.js", "giving_files.js", "run.js",
+    "files.js", "names.js", "open_files.js", "downloads.js", "leaving.js", "giving_files.js", "program_bytes.js",
+    "run.js",
 ]
 
 
@@ -31,11 +33,14 @@ def main() -> int:
     arguments = argparse.ArgumentParser(description=__doc__)
     arguments.add_argument("--version", required=True)
     arguments.add_argument("--program", required=True, help="the .js emcc wrote")
+    arguments.add_argument("--wasm", required=True, help="the .wasm emcc wrote")
     arguments.add_argument("--out", required=True)
     given = arguments.parse_args()
     parts = {
         "@STYLE@": (here / "page.css").read_text(encoding="utf-8"),
         "@SCRIPT@": script(),
+        # Base64 has no "<": the element that holds it ends where the template ends it.
+        "@PROGRAM_BYTES@": base64.b64encode(pathlib.Path(given.wasm).read_bytes()).decode("ascii"),
         "@PROGRAM@": pathlib.Path(given.program).read_text(encoding="utf-8"),
     }
     for name, text in parts.items():
