@@ -69,11 +69,12 @@ def main() -> int:
     arguments = argparse.ArgumentParser(description=__doc__)
     arguments.add_argument("--version", required=True)
     arguments.add_argument("--program", required=True, help="the .js emcc wrote")
+    arguments.add_argument("--wasm", required=True, help="the .wasm emcc wrote")
     arguments.add_argument("--out", required=True, help="the folder to write")
     given = arguments.parse_args()
     out = pathlib.Path(given.out)
     out.mkdir(parents=True, exist_ok=True)
-    page = make_page.page_text(given.version, given.program)
+    page = make_page.page_text(given.version, given.program, given.wasm)
     (out / "index.html").write_text(hosted_page(page, given.version), encoding="utf-8")
     (out / "manifest.webmanifest").write_text(json.dumps(manifest(), indent=2, ensure_ascii=False) + "\n",
                                               encoding="utf-8")

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes questmoor-edit.html: the page template with its style, its script and the compiled
-editor (one script that holds the WebAssembly) put inside, so that the page is one file. The
-script is the modules of web/page/ joined in the order below, inside the one closure the
-template opens for them: each module's names are seen by the others, and a module's top-level
-statements run in that order as the page loads."""
+"""Writes questmoor-edit.html: the page template with its style, its script, the compiled
+editor's WebAssembly (as base64 text) and the script that runs it put inside, so that the page
+is one file. The script is the modules of web/page/ joined in the order below, inside the one
+closure the template opens for them: each module's names are seen by the others, and a
+module's top-level statements run in that order as the page loads."""
 import argparse
+import base64
 import pathlib
 import sys
 
@@ -15,7 +16,7 @@ here = pathlib.Path(__file__).resolve().parent
 modules = [
     "screen.js", "fit.js", "zoom.js", "keys.js", "typed_text.js", "bell.js", "screen_reader.js", "touch.js",
     "files.js", "names.js", "open_files.js", "downloads.js", "leaving.js", "giving_files.js", "launched_files.js",
-    "installed_app.js", "run.js",
+    "installed_app.js", "program_bytes.js", "run.js",
 ]
 
 
@@ -28,11 +29,13 @@ def script() -> str:
     return "\n".join((here / "page" / name).read_text(encoding="utf-8") for name in modules)
 
 
-def page_text(version: str, program: str) -> str:
+def page_text(version: str, program: str, wasm: str) -> str:
     """The page as one text, or an error naming the part that cannot go inside it."""
     parts = {
         "@STYLE@": (here / "page.css").read_text(encoding="utf-8"),
         "@SCRIPT@": script(),
+        # Base64 has no "<": the element that holds it ends where the template ends it.
+        "@PROGRAM_BYTES@": base64.b64encode(pathlib.Path(wasm).read_bytes()).decode("ascii"),
         "@PROGRAM@": pathlib.Path(program).read_text(encoding="utf-8"),
     }
     for name, text in parts.items():
@@ -54,9 +57,10 @@ def main() -> int:
     arguments = argparse.ArgumentParser(description=__doc__)
     arguments.add_argument("--version", required=True)
     arguments.add_argument("--program", required=True, help="the .js emcc wrote")
+    arguments.add_argument("--wasm", required=True, help="the .wasm emcc wrote")
     arguments.add_argument("--out", required=True)
     given = arguments.parse_args()
-    pathlib.Path(given.out).write_text(page_text(given.version, given.program), encoding="utf-8")
+    pathlib.Path(given.out).write_text(page_text(given.version, given.program, given.wasm), encoding="utf-8")
     return 0
 
 

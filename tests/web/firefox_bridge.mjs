@@ -102,6 +102,11 @@ const operations = {
     await page.click(selector);
     return null;
   },
+  // A mouse click at a point of the window.
+  clickAt: async ([x, y]) => {
+    await page.mouse.click(x, y);
+    return null;
+  },
   // A finger down and up: the touch actions of BiDi, without the altitude angle that puppeteer's
   // own tap sends and this Firefox refuses (NS_ERROR_ILLEGAL_VALUE).
   tap: async ([x, y]) => {

@@ -6,7 +6,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from page_harness import demo_save, engine, linux_run, load, only, open_page, run_cases, same_screen  # noqa: E402
+from page_harness import (cell_script, demo_save, engine, linux_run, load, only, open_page, run_cases,  # noqa: E402
+                          same_screen)
 
 # The smallest text the page shows, in CSS pixels (web/page/fit.js, smallestText).
 smallest_text = 7
@@ -92,10 +93,9 @@ def case_a_small_window_scrolls(checks, work, server, page_name, binary):
         if width < 80 * 0.6 * smallest_text:
             checks.check(f"{width}x{height}: and across", box["scrollWidth"] > box["innerWidth"], str(box))
         # Every cell of the last row and the last column can be scrolled into the window.
-        seen = page.js("const screen = document.getElementById('screen');"
-                       "const last = screen.children[questmoorPage.rowsShown() - 1].children[79];"
-                       "last.scrollIntoView({block: 'end', inline: 'end'});"
-                       "const box = last.getBoundingClientRect();"
+        seen = page.js(cell_script + "const last = [questmoorPage.rowsShown(), 80];"
+                       "shownBy(cellNode(...last)).scrollIntoView({block: 'end', inline: 'end'});"
+                       "const box = cellRect(...last);"
                        "return [box.right <= innerWidth + 0.5 && box.bottom <= innerHeight + 0.5 && box.left >= 0 && box.top >= 0, scrollX, scrollY];")
         checks.check(f"{width}x{height}: the last cell scrolls into the window", seen[0], str(seen))
         screen, _, _ = linux_run(binary, work, load + ["3"])

@@ -28,7 +28,8 @@ def next_version_of(folder, work):
     later = current + "-next"
     out = work / "next-release"
     subprocess.run([sys.executable, str(repository / "web" / "make_hosted.py"), "--version", later,
-                    "--program", str(built_page().parent / "questmoor-edit.js"), "--out", str(out)], check=True)
+                    "--program", str(built_page().parent / "questmoor-edit.js"),
+                    "--wasm", str(built_page().parent / "questmoor-edit.wasm"), "--out", str(out)], check=True)
     return out, later
 
 

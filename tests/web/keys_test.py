@@ -153,7 +153,7 @@ def case_touch_taps_rows_and_swipes_pages(checks, work, server, page_name, binar
         page.keys(*load, "3")
         before = page.text()
         line = next(number for number, row in enumerate(page.rows(), 1) if "4 Ilse" in row)
-        page.click(f"#screen > span:nth-child({line}) > span:nth-child({page.rows()[line - 1].index('Ilse') + 1})")
+        page.click_cell(line, page.rows()[line - 1].index("Ilse") + 1)
         page.wait_idle()
         checks.check("a mouse click on a member's row moves nothing", page.text() == before, page.text())
 

@@ -29,6 +29,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.common.options import ArgOptions
@@ -198,6 +199,23 @@ def served_with_script_first(work, page_name, source, name):
     return name
 
 
+# The screen's cells as the page lays them out, for the scripts that read them: each row of the
+# screen is an element whose child nodes are its cells, one node a cell: an element, or a text
+# node where the cell is in the screen's own colour with nothing else to show.
+cell_script = r"""
+const screenRows = () => [...document.getElementById('screen').children].filter((r) => r.tagName === 'SPAN');
+const cellNode = (row, column) => screenRows()[row - 1].childNodes[column - 1];
+const shownBy = (node) => node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+function cellRect(row, column) {
+  const node = cellNode(row, column);
+  if (node.nodeType === Node.ELEMENT_NODE) return node.getBoundingClientRect();
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  return range.getBoundingClientRect();
+}
+"""
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -362,9 +380,8 @@ class Page:
     def cells(self):
         """Every cell as [text, computed colour]: the screen as the player sees it (a blank has
         no colour to see)."""
-        return self.js("return [...document.getElementById('screen').children].filter((r) => r.tagName === 'SPAN')"
-                       ".map((r) => [...r.children].map((c) => [c.textContent,"
-                       " c.textContent.trim() === '' ? null : getComputedStyle(c).color]))")
+        return self.js(cell_script + "return screenRows().map((r) => [...r.childNodes].map((c) => [c.textContent,"
+                       " c.textContent.trim() === '' ? null : getComputedStyle(shownBy(c)).color]))")
 
     def cell_box(self, row, column):
         return self.cell_boxes([(row, column)])[0]
@@ -372,20 +389,27 @@ class Page:
     def cell_boxes(self, places):
         """[left, top, width] of each (row, column) from 1, all read from one layout: a fit the
         page makes between two reads (a resize observed late) cannot mix two sizes."""
-        return self.js("const rows = document.getElementById('screen').children;"
-                       "return arguments[0].map(([row, column]) => {"
-                       " const c = rows[row - 1].children[column - 1].getBoundingClientRect();"
-                       " return [c.left, c.top, c.width]; });", [list(place) for place in places])
+        return self.js(cell_script + "return arguments[0].map(([row, column]) => {"
+                       " const c = cellRect(row, column); return [c.left, c.top, c.width]; });",
+                       [list(place) for place in places])
 
     def cells_seen(self, places):
         """For each (row, column) from 1: its box [left, top, right, bottom] and whether the
         point at its middle shows that cell (not cut off, not under something else)."""
-        return self.js("const rows = document.getElementById('screen').children;"
-                       "return arguments[0].map(([row, column]) => { const cell = rows[row - 1].children[column - 1];"
-                       " const r = cell.getBoundingClientRect();"
+        return self.js(cell_script +
+                       "return arguments[0].map(([row, column]) => { const cell = cellNode(row, column);"
+                       " const r = cellRect(row, column);"
                        " const at = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);"
-                       " return [[r.left, r.top, r.right, r.bottom], at === cell || cell.contains(at)]; })",
+                       " const shown = cell.nodeType === Node.ELEMENT_NODE ? at === cell || cell.contains(at)"
+                       " : at === cell.parentElement;"
+                       " return [[r.left, r.top, r.right, r.bottom], shown]; })",
                        [list(place) for place in places])
+
+    def click_cell(self, row, column):
+        """A mouse click on the middle of a cell."""
+        left, top, width = self.cell_box(row, column)
+        height = self.js(cell_script + "return cellRect(arguments[0], arguments[1]).height;", row, column)
+        self.click_at(left + width / 2, top + height / 2)
 
     def give_file(self, path):
         """A file given through the page's file input, as the Open button does without handles.
@@ -481,6 +505,12 @@ class SeleniumPage(Page):
 
     def click(self, selector):
         self.driver.find_element(By.CSS_SELECTOR, selector).click()
+
+    def click_at(self, x, y):
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(round(x), round(y))
+        actions.pointer_action.click()
+        actions.perform()
 
     def save_screenshot(self, path):
         self.driver.save_screenshot(path)
@@ -945,6 +975,9 @@ class FirefoxPage(OwnXServer, Page):
 
     def click(self, selector):
         self.call("click", selector)
+
+    def click_at(self, x, y):
+        self.call("clickAt", round(x), round(y))
 
     def tap(self, selector):
         self.tap_at(*self.center(selector))

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """The page as one file: it asks nothing of the network, works opened from disk, does nothing
 while it waits, and runs under its security policy without eval."""
+import base64
+import hashlib
 import pathlib
+import re
 import sys
 import time
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from page_harness import demo_save, linux_run, load, open_page, run_cases, same_screen  # noqa: E402
+from page_harness import (demo_save, linux_run, load, open_page, run_cases, same_screen,  # noqa: E402
+                          served_with_script_first)
 
 
 def saves_by_download(checks, page, binary, work, name):
@@ -29,6 +33,36 @@ def case_no_request_but_the_page(checks, work, server, page_name, binary):
         checks.check("the browser asked for the page alone", urls == [server.url(page_name)], str(urls)[:2000])
         checks.check("the server was asked for the page alone", server.requests == ["/" + page_name],
                      str(server.requests))
+
+
+def case_the_editor_gets_the_bytes_the_page_holds(checks, work, server, page_name, binary):
+    """The editor's WebAssembly is base64 text in the page: the bytes the program runs on are
+    those, byte for byte, decoded by the browser's own decoder and, where a browser has none
+    (Uint8Array.fromBase64 is newer than many phones' browsers), by the page itself; there the
+    editor is the same and asks for nothing more."""
+    text = (work / "served" / page_name).read_text(encoding="utf-8")
+    held = re.search(r'<script type="application/octet-stream" id="program-bytes">([^<]*)</script>', text)
+    checks.check("the page holds the editor's bytes as base64 text", held is not None)
+    if held is None:
+        return
+    digest = list(hashlib.sha256(base64.b64decode(held.group(1))).digest())
+    no_decoder = served_with_script_first(work, page_name, "delete Uint8Array.fromBase64;", "no-decoder-" + page_name)
+    for decoded_by, name in [("the browser", page_name), ("the page", no_decoder)]:
+        with open_page(work) as page:
+            page.open(server.url(name))
+            checks.check(f"decoded by {decoded_by}: the browser has a decoder only where it is meant to",
+                         page.js("return typeof Uint8Array.fromBase64 === 'function'") == (name == page_name))
+            got = page.js_async("const digest = await crypto.subtle.digest('SHA-256', Module.wasmBinary);"
+                                "return [...new Uint8Array(digest)];")
+            checks.check(f"decoded by {decoded_by}: the program's bytes are those the page holds", got == digest,
+                         str(got)[:200])
+            if name == no_decoder:
+                screen, _, _ = linux_run(binary, work, [])
+                same_screen(checks, f"decoded by {decoded_by}: the menu", page, screen)
+                saves_by_download(checks, page, binary, work,
+                                  f"decoded by {decoded_by}: a save downloads the Linux program's bytes")
+    checks.check("the server was asked for each page alone", server.requests == ["/" + page_name, "/" + no_decoder],
+                 str(server.requests))
 
 
 def case_opened_from_file_url(checks, work, server, page_name, binary):

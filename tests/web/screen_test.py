@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from page_harness import (artifacts, axe_violations, demo_save, end_of_keys, engine, linux_run, load, only,  # noqa: E402
+from page_harness import (artifacts, axe_violations, cell_script, demo_save, end_of_keys, engine, linux_run, load, only,  # noqa: E402
                           open_page, palette, repeat, run_cases, same_screen, tap_row)
 
 
@@ -71,18 +71,60 @@ def case_a_short_window_shows_24_rows(checks, work, server, page_name, binary):
         same_screen(checks, "the member list drawn whole after the resize", page, screen)
 
 
+# Every cell as the player sees it: its text, its colour (a blank has none to see), what is
+# behind it (the text cursor) and its underline (a row a tap chose), as the element that shows
+# it has them.
+looks = cell_script + """
+    return screenRows().map((row) => [...row.childNodes].map((node) => {
+      const style = getComputedStyle(shownBy(node));
+      const text = node.textContent;
+      return [text, text.trim() === '' ? null : style.color, style.backgroundColor, style.textDecorationLine];
+    }));"""
+
+
+def case_each_cell_shows_what_was_last_drawn_in_it(checks, work, server, page_name, binary):
+    """A cell looks the same however the screen came to it: after keys that move the ☼ and colour
+    rows anew, and an answer typed (its text cursor moving on), each cell is as the same screen
+    drawn whole from blank (a window too short for all rows blanks it, and the editor draws it
+    again; a taller one again)."""
+    keys = load + ["3", "Down", "Enter", "Down", "Down", "Enter", "4", "2"]
+    with open_page(work) as page:
+        page.open(server.url(page_name))
+        page.give_file(demo_save)
+        page.keys(*keys)
+        screen, _, _ = linux_run(binary, work, keys)
+        same_screen(checks, "the answer being typed", page, screen)
+        drawn_on = page.js(looks)
+        cursor_cells = [(r, c) for r, row in enumerate(drawn_on, 1) for c, cell in enumerate(row, 1)
+                        if cell[2] != "rgba(0, 0, 0, 0)"]
+        checks.check("one cell shows the text cursor", len(cursor_cells) == 1, str(cursor_cells))
+        around = page.js("const f = document.getElementById('frame').getBoundingClientRect();"
+                         "return window.innerHeight - f.height;")
+        page.set_viewport(1280, int(around + 24 * 9.6 + 4))
+        checks.check("a short window shows 24 rows", page.wait_until("questmoorPage.rowsShown() === 24"))
+        page.wait_idle()
+        page.set_viewport(1280, 800)
+        checks.check("a taller one 25 again", page.wait_until("questmoorPage.rowsShown() === 25"))
+        page.wait_idle()
+        same_screen(checks, "the answer drawn whole", page, screen)
+        drawn_whole = page.js(looks)
+        differ = [(r, c, a, b) for r, (row_a, row_b) in enumerate(zip(drawn_on, drawn_whole), 1)
+                  for c, (a, b) in enumerate(zip(row_a, row_b), 1) if a != b]
+        checks.check("each cell looks as when the screen is drawn whole", not differ and len(drawn_on) == len(drawn_whole),
+                     str(differ[:6]))
+
+
 # Window widths from a small phone to a large screen, among them those at which WebKit's whole-
 # pixel cells once overflowed the window.
 fit_widths = [360, 400, 447, 460, 600, 700, 800, 1024, 1100, 1280, 1366, 1600, 1920, 2560]
-fit_measure = """
+fit_measure = cell_script + """
     const screen = document.getElementById('screen');
     const box = screen.getBoundingClientRect();
-    const row = screen.children[0].children;
     const frame = document.getElementById('frame').getBoundingClientRect();
     const keys = document.getElementById('keys').getBoundingClientRect();
     const lastRow = screen.children[questmoorPage.rowsShown() - 1].getBoundingClientRect();
-    return {left: box.left, right: box.right, bottom: Math.max(box.bottom, lastRow.bottom), lastCell: row[79].getBoundingClientRect().right,
-            firstCell: row[0].getBoundingClientRect().left, frameBottom: frame.bottom, keysTop: keys.top,
+    return {left: box.left, right: box.right, bottom: Math.max(box.bottom, lastRow.bottom), lastCell: cellRect(1, 80).right,
+            firstCell: cellRect(1, 1).left, frameBottom: frame.bottom, keysTop: keys.top,
             window: innerWidth, scrollWidth: document.documentElement.scrollWidth,
             font: parseFloat(getComputedStyle(screen).fontSize), rows: questmoorPage.rowsShown()};"""
 
@@ -122,15 +164,14 @@ def case_the_screen_fits_every_width(checks, work, server, page_name, binary):
 
 # The screen as laid out: its font, its box, its first and last columns, the page's scroll width
 # and the line that says to turn the phone ('' where it is not shown, None where there is none).
-layout_measure = """
+layout_measure = cell_script + """
     const screen = document.getElementById('screen');
     const box = screen.getBoundingClientRect();
-    const row = screen.children[0].children;
     const turn = document.getElementById('turn');
     const turnBox = turn && turn.getBoundingClientRect();
     return {font: parseFloat(getComputedStyle(screen).fontSize), left: box.left, right: box.right,
-            top: box.top, bottom: box.bottom, firstCell: row[0].getBoundingClientRect().left,
-            lastCell: row[79].getBoundingClientRect().right, innerWidth,
+            top: box.top, bottom: box.bottom, firstCell: cellRect(1, 1).left,
+            lastCell: cellRect(1, 80).right, innerWidth,
             scrollWidth: document.documentElement.scrollWidth,
             hint: turn === null ? null : turnBox.height > 0 && turnBox.bottom <= innerHeight ? turn.textContent : ''};"""
 

@@ -90,7 +90,7 @@ function firstSize(across) {
   const size = (lines) => Math.min(byWidth, height / (lines * lineHeight));
   let lines = rows;
   if (size(rows) < smallestReadable && size(leastRows) >= smallestReadable) lines = leastRows;
-  if (lines !== rowsShown) screen.children[rows - 1]?.classList.toggle("hidden", lines < rows);
+  if (lines !== rowsShown) rowElements[rows - 1]?.classList.toggle("hidden", lines < rows);
   const fontSize = Math.max(smallestText, Math.floor(size(lines) / sizeStep) * sizeStep);
   screen.style.fontSize = fontSize + "px";
   return { width, height, lines, fontSize };
@@ -99,7 +99,7 @@ function firstSize(across) {
 // and where its rows are taller than that they overflow it.
 function heightOf(lines) {
   const box = screen.getBoundingClientRect();
-  return Math.max(box.height, screen.children[lines - 1].getBoundingClientRect().bottom - box.top);
+  return Math.max(box.height, rowElements[lines - 1].getBoundingClientRect().bottom - box.top);
 }
 // The screen at its smallest text does not fit its space: the page scrolls (its space is then
 // worked out from the window, see spaceAtNoZoom), until a larger window fits it.
@@ -121,11 +121,10 @@ function showRows(lines) {
 // without one there is measured.
 function columnEdge(column) {
   const at = Math.min(column, columns - 1);
-  for (const rowCells of cells) {
-    const cell = rowCells[at];
-    if (cell.classList.contains("h")) continue;
-    const box = cell.getBoundingClientRect();
-    const rowLeft = cell.parentElement.getBoundingClientRect().left;
+  for (let line = 1; line <= rows; ++line) {
+    if (cells[line - 1][at].kind === "h") continue;
+    const box = cellBox(line, at + 1);
+    const rowLeft = rowElements[line - 1].getBoundingClientRect().left;
     return (column === columns ? box.right : box.left) - rowLeft;
   }
   return column === 0 ? 0 : columnEdge(column - 1);
@@ -139,8 +138,8 @@ let cursorColumn = null;
 function lineSpan(line) {
   let span = null;
   cells[line - 1].forEach((cell, index) => {
-    if (cell.textContent.trim() === "" || cell.classList.contains("c0")) return;
-    const right = cell.classList.contains("w") ? index + 1 : index;
+    if (cell.text.trim() === "" || cell.colour === 0) return;
+    const right = cell.kind === "w" ? index + 1 : index;
     span = { left: span ? span.left : index, right };
   });
   return span;

@@ -73,6 +73,7 @@ return {
   screenSize, drawRun, drawn, rowsShown: () => rowsShown, bell, takeKey, nextKey, pendingKey, discardKeys,
   askForText, finishing, log, folderName, fileNames, folderNames, giveFolder, hasFile, fileThere, freeBytes, openFile, openInfo, readAt,
   writeAt, truncate, sync, reopen, closeFile, deliveryNote, downloadName, editsHeld, cText, start, giveFile,
+  programBytes,
   // For the tests and the bench: when the first frame was drawn, when the last key came and
   // the last frame was drawn (milliseconds from the navigation), and the next frame; and when
   // the browser had painted the first.

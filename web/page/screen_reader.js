@@ -25,12 +25,12 @@ let lastFrame = false;  // the program has drawn its last frame (finishing)
 // A row as said, from a column on (from 1): a picker's entries beside the sheet are said without
 // the fields they share their rows with.
 function rowSaid(line, from = 1) {
-  return cells[line - 1].slice(from - 1).map((cell) => cell.textContent).join("").replaceAll(pointerMark, " ").trim();
+  return cells[line - 1].slice(from - 1).map((cell) => cell.text).join("").replaceAll(pointerMark, " ").trim();
 }
 // The prompt of an answer: its row from the cursor back to a wide gap (three blanks) or the
 // row's start, which is where the prompt begins on a row that shows another field before it.
 function promptText(line, before) {
-  const row = cells[line - 1].slice(0, before ?? columns).map((cell) => cell.textContent).join("");
+  const row = cells[line - 1].slice(0, before ?? columns).map((cell) => cell.text).join("");
   const gap = row.trimEnd().lastIndexOf("   ");
   return (gap < 0 ? row : row.slice(gap)).replaceAll(pointerMark, " ").trim();
 }
@@ -41,7 +41,7 @@ function findPointer() {
   let count = 0;
   cells.forEach((rowCells, index) => {
     rowCells.forEach((cell, column) => {
-      if (cell.textContent !== pointerMark) return;
+      if (cell.text !== pointerMark) return;
       ++count;
       if (!found || column + 1 > found.column) found = { line: index + 1, column: column + 1 };
     });

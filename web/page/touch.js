@@ -21,11 +21,11 @@ function forgetChosen() {
   unmark();
 }
 function unmark() {
-  for (const cell of screen.querySelectorAll(".marked")) cell.classList.remove("marked");
+  unmarkCells();
 }
 function mark(line, from, to) {
   forgetChosen();
-  cells[line - 1].slice(from - 1, to).forEach((cell) => cell.classList.add("marked"));
+  markCells(line, from, to);
 }
 screen.addEventListener("touchstart", (event) => {
   const touch = event.touches.length === 1 ? event.touches[0] : null;
@@ -44,7 +44,7 @@ screen.addEventListener("touchend", (event) => {
   if (!from || !touch || !running || answerAsked) return;
   const start = cellAt(from.x, from.y);
   if (!start) return;
-  const height = cells[start.line - 1][0].getBoundingClientRect().height;
+  const height = cellBox(start.line, 1).height;
   const dx = touch.clientX - from.x;
   const dy = touch.clientY - from.y;
   const moved = Math.max(from.moved, Math.hypot(dx, dy));
@@ -69,18 +69,18 @@ function cellAt(x, y) {
   const shown = screen.getBoundingClientRect();
   if (x < shown.left || x >= shown.right) return null;
   for (let line = 1; line <= rowsShown; ++line) {
-    const box = screen.children[line - 1].getBoundingClientRect();
+    const box = rowElements[line - 1].getBoundingClientRect();
     if (y < box.top || y >= box.bottom) continue;
-    const column = cells[line - 1].findIndex((cell) => {
-      const cellBox = cell.getBoundingClientRect();
-      return cellBox.width > 0 && x >= cellBox.left && x < cellBox.right;
+    const column = cells[line - 1].findIndex((_, index) => {
+      const shownBox = cellBox(line, index + 1);
+      return shownBox.width > 0 && x >= shownBox.left && x < shownBox.right;
     });
     return column < 0 ? null : { line, column: column + 1 };
   }
   return null;
 }
 function lineText(line) {
-  return cells[line - 1].map((cell) => cell.textContent).join("");
+  return cells[line - 1].map((cell) => cell.text).join("");
 }
 // Where the ☼ of the list in use stands: of the ☼s shown, the rightmost (a picker opens right
 // of the sheet, whose ☼ stays on the field being chosen for), with how many are shown.
@@ -89,7 +89,7 @@ function listInUse() {
   let count = 0;
   for (let line = 1; line <= rowsShown; ++line) {
     cells[line - 1].forEach((cell, index) => {
-      if (cell.textContent !== sun) return;
+      if (cell.text !== sun) return;
       ++count;
       if (!found || index + 1 > found.column) found = { line, column: index + 1 };
     });
@@ -100,11 +100,11 @@ function listInUse() {
 // "☼ Strength").
 function entryRow(list, line) {
   const rowCells = cells[line - 1];
-  return [rowCells[list.column], rowCells[list.column + 1]].some((cell) => cell && cell.textContent.trim() !== "");
+  return [rowCells[list.column], rowCells[list.column + 1]].some((cell) => cell && cell.text.trim() !== "");
 }
 // A row's text but for the cell the ☼ of a list stands in when it is on the row.
 function besideSun(line, column) {
-  const text = cells[line - 1].map((cell) => cell.textContent);
+  const text = cells[line - 1].map((cell) => cell.text);
   text[column - 1] = "";
   return text.join("");
 }
