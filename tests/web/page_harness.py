@@ -1239,6 +1239,37 @@ def own_home(work):
     return folders
 
 
+def descendants(pid):
+    """Every process started from this one, at any depth (in a session of its own or not)."""
+    children = {}
+    for entry in pathlib.Path("/proc").iterdir():
+        if entry.name.isdigit():
+            try:
+                # The parent's pid is the second field after the name, which ends at the last ")".
+                parent = int((entry / "stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue  # ended while read
+            children.setdefault(parent, []).append(int(entry.name))
+    found, waiting = [], [pid]
+    while waiting:
+        for child in children.get(waiting.pop(), []):
+            found.append(child)
+            waiting.append(child)
+    return found
+
+
+def hung():
+    """Where each thread is, then every process the case started ended, then the case."""
+    print("the case hung; where each thread was:", file=sys.stderr, flush=True)
+    faulthandler.dump_traceback(all_threads=True)
+    for child in descendants(os.getpid()):
+        try:
+            os.kill(child, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    os._exit(1)
+
+
 def run_cases(cases):
     global engine_in_use, page_built
     names = case_names(cases)
@@ -1260,8 +1291,11 @@ def run_cases(cases):
     server = RecordingServer(served)
     checks = Checks()
     own_home(work)
-    # A case that hangs says where, before ctest's time-out ends it.
-    faulthandler.dump_traceback_later(int(os.environ.get("QUESTMOOR_HANG_SECONDS", "150")), exit=True)
+    # A case that hangs says where, before ctest's time-out ends it, and takes its browsers,
+    # drivers and X servers with it.
+    watchdog = threading.Timer(int(os.environ.get("QUESTMOOR_HANG_SECONDS", "150")), hung)
+    watchdog.daemon = True
+    watchdog.start()
     try:
         cases["case_" + name](checks, work, server, page.name, linux)
     except Failed as failure:
