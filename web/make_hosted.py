@@ -4,7 +4,6 @@ one-file page with the name of its manifest, a policy that lets the manifest and
 load, and the version shown), manifest.webmanifest (so the page installs as an app and opens save
 states from the file manager), sw.js (the worker that keeps exactly these files for offline
 visits) and the icons."""
-import argparse
 import json
 import pathlib
 import re
@@ -66,12 +65,7 @@ def hosted_page(page, version):
 
 
 def main() -> int:
-    arguments = argparse.ArgumentParser(description=__doc__)
-    arguments.add_argument("--version", required=True)
-    arguments.add_argument("--program", required=True, help="the .js emcc wrote")
-    arguments.add_argument("--wasm", required=True, help="the .wasm emcc wrote")
-    arguments.add_argument("--out", required=True, help="the folder to write")
-    given = arguments.parse_args()
+    given = make_page.page_arguments(__doc__, "the folder to write")
     out = pathlib.Path(given.out)
     out.mkdir(parents=True, exist_ok=True)
     page = make_page.page_text(given.version, given.program, given.wasm)

@@ -53,13 +53,18 @@ def page_text(version: str, program: str, wasm: str) -> str:
     return page
 
 
-def main() -> int:
-    arguments = argparse.ArgumentParser(description=__doc__)
+def page_arguments(description: str, out: str) -> argparse.Namespace:
+    """The command line of a script that makes the page: what page_text takes, and where to write."""
+    arguments = argparse.ArgumentParser(description=description)
     arguments.add_argument("--version", required=True)
     arguments.add_argument("--program", required=True, help="the .js emcc wrote")
     arguments.add_argument("--wasm", required=True, help="the .wasm emcc wrote")
-    arguments.add_argument("--out", required=True)
-    given = arguments.parse_args()
+    arguments.add_argument("--out", required=True, help=out)
+    return arguments.parse_args()
+
+
+def main() -> int:
+    given = page_arguments(__doc__, "the page to write")
     pathlib.Path(given.out).write_text(page_text(given.version, given.program, given.wasm), encoding="utf-8")
     return 0
 
