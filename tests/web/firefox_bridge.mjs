@@ -1,6 +1,6 @@
 // Firefox for the web tests: Debian's firefox-esr driven over WebDriver BiDi by puppeteer-core,
 // one request a line on standard input ({"id", "op", "args"}), one answer a line on standard
-// output ({"id", "value"} or {"id", "error"}). page_harness.py starts one of these a page.
+// output ({"id", "value"} or {"id", "error"}). firefox_page.py starts one of these a page.
 import { createRequire } from "node:module";
 import { createInterface } from "node:readline";
 

@@ -6,7 +6,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from page_harness import (cell_script, demo_save, engine, linux_run, load, only, open_page, run_cases,  # noqa: E402
+from browser_page import cell_script  # noqa: E402
+from page_harness import (demo_save, engine, linux_run, load, only, open_page, run_cases,  # noqa: E402
                           same_screen)
 
 # The smallest text the page shows, in CSS pixels (web/page/fit.js, smallestText).

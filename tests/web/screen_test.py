@@ -6,7 +6,8 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from page_harness import (artifacts, axe_violations, cell_script, demo_save, end_of_keys, engine, linux_run, load, only,  # noqa: E402
+from browser_page import cell_script  # noqa: E402
+from page_harness import (artifacts, axe_violations, demo_save, end_of_keys, engine, linux_run, load, only,  # noqa: E402
                           open_page, palette, repeat, run_cases, same_screen, tap_row)
 
 

@@ -6,8 +6,10 @@
 # tests/web/node_modules from tests/web/package-lock.json.
 find_program(QUESTMOOR_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 file(GLOB web_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*_test.py)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_tests}
-             ${CMAKE_CURRENT_SOURCE_DIR}/web/page_harness.py)
+# The harness and the engines' pages the scripts list their cases through.
+file(GLOB web_harness CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*_page.py
+     ${CMAKE_CURRENT_SOURCE_DIR}/web/page_harness.py ${CMAKE_CURRENT_SOURCE_DIR}/web/own_x_server.py)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_tests} ${web_harness})
 if(NOT DEFINED QUESTMOOR_LINUX_BINARY)
   set(QUESTMOOR_LINUX_BINARY ${CMAKE_SOURCE_DIR}/build/test/questmoor-edit)
 endif()
